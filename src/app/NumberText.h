@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace Vantrel {
+
+// A 32-bit signed decimal integer by the analyzer's reading rule (leading
+// spaces, sign, digits, nothing after); no value for anything else.
+std::optional<qint32> ParseDecimal(const QString &text);
+
+// As ParseDecimal, but a text beginning with "0x" is hexadecimal.
+std::optional<qint32> ParseIntOrHex(const QString &text);
+
+// A frequency in the "#,##0" pattern: thousands grouped by the locale's
+// separator.
+QString FormatFreq(qint64 hz);
+
+} // namespace Vantrel
