@@ -27,7 +27,7 @@ double RLToSWR(double rl)
 {
     const double g = RLToGamma(rl);
     const double s = (1 + g) / (1 - g); // g <= 0.999, so never a division by zero
-    return s > 10 ? 10 : s;
+    return s > kSWRCap ? kSWRCap : s;
 }
 
 double GammaToSWR(double g)
@@ -52,17 +52,12 @@ double SWRToGamma(double s)
     return std::isinf(s) ? 1 : (s - 1) / (s + 1);
 }
 
-namespace {
-
-// SWR of a return loss for the circle intersection: capped at 100, not 10.
 double CircleSWR(double rl)
 {
     const double g = RLToGamma(rl);
     const double s = (1 + g) / (1 - g);
-    return s > 100 ? 100 : s;
+    return s > kCircleSWRCap ? kCircleSWRCap : s;
 }
-
-} // namespace
 
 TRX CalcRX(double rl0, double rl1)
 {

@@ -7,6 +7,8 @@ namespace Vantrel {
 
 inline constexpr int kCalibrationBands = 150;   // 1 .. 150 MHz
 inline constexpr double kSeriesResistor = 51.0; // ohm, switched in by "z1"
+inline constexpr double kSWRCap = 10;           // RLToSWR's ceiling
+inline constexpr double kCircleSWRCap = 100;    // CircleSWR's ceiling
 
 // Calibration band (1 .. 150) of a frequency in Hz; everything below 2 MHz is
 // band 1. Raises "Exceed max freq limit" from 151 MHz on.
@@ -24,6 +26,9 @@ double GammaToSWR(double g);
 // floating point operation".
 double GammaToRL(double g);
 double SWRToGamma(double s);
+// SWR of a return loss for the circle intersection of CalcRX: capped at
+// kCircleSWRCap, not kSWRCap.
+double CircleSWR(double rl);
 
 struct TRX {
     double R = 0; // ohm, >= 0
