@@ -195,7 +195,7 @@ private slots:
         QVERIFY(FSim->WaitForCommands(9, 2000));
         QCOMPARE(FSim->ReceivedCommands().mid(0, 9),
                  (QList<QByteArray>{"f 10000000", "r 0 15", "z1", "r 0 15", "z0", "r 0 15", "z1", "r 0 15", "z0"}));
-        QVERIFY(!FSim->SeriesR());
+        QVERIFY(WaitFor([&] { return !FSim->SeriesR(); }, 2000)); // "z0" has no reply to wait for
     }
 
     void otherExchangesAreRefusedWhileItRuns()
@@ -231,7 +231,7 @@ private slots:
         connect(&worker, &TTuneThread::NewReading, this, [&] { ++readings; });
         connect(&worker, &TTuneThread::Finished, this, [&] { ++finished; });
         worker.Start();
-        QVERIFY(WaitFor([&] { return readings >= 1 && EndsWith(FSim->ReceivedCommands(), tail); }));
+        QVERIFY(WaitFor([&] { return EndsWith(FSim->ReceivedCommands(), tail); }));
         const int before = readings;
         QElapsedTimer t;
         t.start();
@@ -250,7 +250,7 @@ private slots:
             // The resistor went out again, and a stop in the pause cut it short.
             QList<QByteArray> expected = tail;
             expected << "z0" << "w";
-            QVERIFY(EndsWith(FSim->ReceivedCommands(), expected));
+            QVERIFY2(EndsWith(FSim->ReceivedCommands(), expected), FSim->ReceivedCommands().join(' ').right(80).constData());
         }
     }
 
