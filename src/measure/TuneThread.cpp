@@ -82,7 +82,18 @@ void TTuneThread::Execute()
                 CmdSetFreq(freq);
                 sent = freq;
             }
-            Measure(freq);
+            if (FWithRX) {
+                MeasureWithRX(freq);
+                continue;
+            }
+            // Back-to-back bursts as long as nothing changes; a new frequency
+            // or R/X waits for the burst under way.
+            CmdBursts(
+                kTuneBurst, [&] { return !FStopping && FFreq == freq && !FWithRX; },
+                [&](const std::vector<qint32> &values) {
+                    if (!FStopping)
+                        emit NewReading(PlainReading(freq, values));
+                });
         }
     } catch (const std::exception &e) {
         FError = QString::fromUtf8(e.what());
@@ -103,38 +114,41 @@ std::vector<qint32> TTuneThread::Burst()
     return values;
 }
 
-void TTuneThread::Measure(qint32 freq)
+TTuneReading TTuneThread::PlainReading(qint32 freq, const std::vector<qint32> &values) const
 {
     TTuneReading r;
     r.Freq = freq;
+    r.Count = int(values.size());
+    double sum = 0;
+    for (qint32 v : values)
+        sum += v;
+    r.MeanCount = sum / r.Count;
+    r.RL = BurstReturnLoss(FCb, freq, values);
+    r.SWR = RLToSWR(r.RL);
+    return r;
+}
+
+void TTuneThread::MeasureWithRX(qint32 freq)
+{
     const std::vector<qint32> plain = Burst();
     if (FStopping)
         return;
-    r.Count = int(plain.size());
-    double sum = 0;
-    for (qint32 v : plain)
-        sum += v;
-    r.MeanCount = sum / r.Count;
-    r.RL = BurstReturnLoss(FCb, freq, plain);
-    r.SWR = RLToSWR(r.RL);
-    if (FWithRX) {
-        CmdSeriesR(true);
-        try {
-            if (PauseUnlessStopped(kSeriesRSettleMs)) {
-                r.RLSeries = BurstReturnLoss(FCb, freq, Burst());
-                r.RX = CalcRX(r.RL, r.RLSeries);
-                r.HasRX = true;
-            }
-        } catch (...) {
-            // The resistor must not stay in series (see RunSweep).
-            RunWhenQuiet([] { CmdSeriesR(false); });
-            throw;
+    TTuneReading r = PlainReading(freq, plain);
+    CmdSeriesR(true);
+    try {
+        if (PauseUnlessStopped(kSeriesRSettleMs)) {
+            r.RLSeries = BurstReturnLoss(FCb, freq, Burst());
+            r.RX = CalcRX(r.RL, r.RLSeries);
+            r.HasRX = true;
         }
-        CmdSeriesR(false);
-        if (FStopping)
-            return;
+    } catch (...) {
+        // The resistor must not stay in series (see RunSweep).
+        RunWhenQuiet([] { CmdSeriesR(false); });
+        throw;
     }
-    emit NewReading(r);
+    CmdSeriesR(false);
+    if (!FStopping)
+        emit NewReading(r);
 }
 
 bool TTuneThread::PauseUnlessStopped(int ms)

@@ -40,9 +40,9 @@ struct TTuneReading
 double BurstReturnLoss(const TCalibrationData &cb, qint32 freq, const std::vector<qint32> &values);
 
 // The tune measurement's worker: measures one frequency again and again,
-// "f" once per change of frequency, then "r 0 kTuneBurst" bursts; with R/X
-// wanted each update also takes the series-resistor burst ("z1", the settling
-// pause, "r", "z0"). It holds the analyzer (TExchange) for its whole run, so
+// "f" once per change of frequency, then "r 0 kTuneBurst" bursts, back to
+// back (CmdBursts) so that the line never idles; with R/X wanted each update
+// also takes the series-resistor burst ("z1", the settling pause, "r", "z0"). It holds the analyzer (TExchange) for its whole run, so
 // every other exchange is refused with the busy error meanwhile.
 // Created, started and stopped on the UI thread, which must keep running its
 // event loop (it delivers the serial data); NewReading and Finished arrive
@@ -63,9 +63,9 @@ public:
     bool WithRX() const { return FWithRX; }
 
     void Start();
-    // Ends the worker and waits for it, processing UI events. A burst under
-    // way still reads its replies (the analyzer cannot be interrupted: at
-    // most one burst's time), but is not reported; a settling pause ends at
+    // Ends the worker and waits for it, processing UI events. The bursts
+    // already asked for still read their replies (the analyzer cannot be
+    // interrupted: at most a burst and the look-ahead), but are not reported; a settling pause ends at
     // once, with "z0". Returns the error that ended the worker, if any.
     QString Stop();
     bool Ended() const { return FEnded; }
@@ -78,8 +78,9 @@ signals:
 
 private:
     void Execute();
-    void Measure(qint32 freq);
+    void MeasureWithRX(qint32 freq);
     std::vector<qint32> Burst();
+    TTuneReading PlainReading(qint32 freq, const std::vector<qint32> &values) const;
     // Sleeps ms unless a stop comes first; false after a stop.
     bool PauseUnlessStopped(int ms);
     void Join();
