@@ -27,7 +27,7 @@ double RLToSWR(double rl)
 {
     const double g = RLToGamma(rl);
     const double s = (1 + g) / (1 - g); // g <= 0.999, so never a division by zero
-    return s > 10 ? 10 : s;
+    return s > kSWRCap ? kSWRCap : s;
 }
 
 double GammaToSWR(double g)
@@ -59,7 +59,7 @@ double CircleSWR(double rl)
 {
     const double g = RLToGamma(rl);
     const double s = (1 + g) / (1 - g);
-    return s > 100 ? 100 : s;
+    return s > kCircleSWRCap ? kCircleSWRCap : s;
 }
 
 } // namespace
@@ -83,6 +83,11 @@ TRX CalcRX(double rl0, double rl1)
     const double x2 = r0 * r0 - (rx.R - c0) * (rx.R - c0);
     rx.X = x2 > 0 ? std::sqrt(x2) : 0;
     return rx;
+}
+
+bool RXCapped(double rl0, double rl1)
+{
+    return CircleSWR(rl0) >= kCircleSWRCap || CircleSWR(rl1) >= kCircleSWRCap;
 }
 
 } // namespace Vantrel

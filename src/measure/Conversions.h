@@ -7,6 +7,8 @@ namespace Vantrel {
 
 inline constexpr int kCalibrationBands = 150;   // 1 .. 150 MHz
 inline constexpr double kSeriesResistor = 51.0; // ohm, switched in by "z1"
+inline constexpr double kSWRCap = 10;           // the SWR conversions' ceiling
+inline constexpr double kCircleSWRCap = 100;    // CalcRX's circles' ceiling
 
 // Calibration band (1 .. 150) of a frequency in Hz; everything below 2 MHz is
 // band 1. Raises "Exceed max freq limit" from 151 MHz on.
@@ -34,5 +36,9 @@ struct TRX {
 // plain reading (rl0) and of the reading with the series resistor (rl1), by
 // intersecting the two constant-SWR circles in the impedance plane.
 TRX CalcRX(double rl0, double rl1);
+
+// True when one of CalcRX's circles sits at its cap (kCircleSWRCap): the
+// reading is at the detector's end of range and R and X are no measurement.
+bool RXCapped(double rl0, double rl1);
 
 } // namespace Vantrel
