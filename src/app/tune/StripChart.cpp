@@ -26,10 +26,14 @@ void TStripChart::paintEvent(QPaintEvent *)
     const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
     p.fillRect(r, palette().base());
     auto y = [&](double swr) { return r.bottom() - r.height() * SwrScaleFraction(swr); };
-    // Grid: SWR 1.5, 2, 2.5 across, every 10 s down.
-    p.setPen(QPen(palette().mid().color(), 1, Qt::DotLine));
-    for (double s = 1.5; s < kSwrScaleTop; s += 0.5)
+    // Grid: SWR 1.5, 2, 2.5 across (labelled), every 10 s down.
+    for (double s = 1.5; s < kSwrScaleTop; s += 0.5) {
+        p.setPen(QPen(palette().mid().color(), 1, Qt::DotLine));
         p.drawLine(QPointF(r.left(), y(s)), QPointF(r.right(), y(s)));
+        p.setPen(palette().text().color());
+        p.drawText(QPointF(r.left() + 4, y(s) - 3), QString::number(s));
+    }
+    p.setPen(QPen(palette().mid().color(), 1, Qt::DotLine));
     for (qint64 t = 10000; t < kSwrHistoryMs; t += 10000) {
         const double x = r.right() - r.width() * double(t) / kSwrHistoryMs;
         p.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));

@@ -1,7 +1,7 @@
 // The tune window on the simulated analyzer (a dipole, its dip at 7.1 MHz),
 // calibrated from the simulator's model. With --save FILE it runs a few
 // seconds (stepping up and back, then 100 ohm on the jack), writes the window
-// as a picture at 1366 x 768 and quits.
+// as a picture at 1366 x 768 and quits. --rx shows (and measures) R and |X|.
 #include "AnalyzerSim.h"
 #include "SerialLink.h"
 #include "SimCalibration.h"
@@ -40,10 +40,10 @@ int main(int argc, char *argv[])
     SetPort(&port);
     OpenPort(sim.PortName());
 
-    TTuneThread worker(CalibrationOf(sim), 7100000, args.contains(QStringLiteral("--rx")));
+    TTuneThread worker(CalibrationOf(sim), 7100000, false);
     TTuneForm form(QMediaDevices::defaultAudioOutput());
     form.Attach(&worker);
-    form.SetShowRX(worker.WithRX());
+    form.SetShowRX(args.contains(QStringLiteral("--rx")));
     form.resize(1366, 768);
     form.show();
     worker.Start();
