@@ -8,7 +8,7 @@ namespace Vantrel {
 
 // A sine tone as 16-bit mono PCM. Pitch, volume and on/off may be set from
 // any thread; Generate runs on one thread at a time (the audio side).
-// - A new pitch takes effect at the next generated sample with the phase
+// - A new pitch takes effect with the next block generated, the phase
 //   carried on, so the wave has no jump (no click).
 // - Volume and on/off glide over kToneRampMs instead of stepping.
 class TToneGenerator
