@@ -33,9 +33,9 @@ void CmdSweep(qint32 step, qint32 count, const TReadingHandler &handler);
 using TBurstHandler = std::function<void(const std::vector<qint32> &values)>;
 
 // How many reading lines before the end of a burst CmdBursts sends the next
-// burst's command: a little more than the command takes on the wire, so the
-// analyzer has it when the burst is out.
-inline constexpr qint32 kBurstLookAhead = 2;
+// burst's command: twice what the command takes on the wire, so the analyzer
+// has it when the burst is out even when this program is a little late.
+inline constexpr qint32 kBurstLookAhead = 3;
 
 // "r 0 <count>" bursts at the current frequency, back to back: while a
 // burst's last kBurstLookAhead readings are still coming, again() is asked
