@@ -4,6 +4,7 @@
 #include "RxBuf.h"
 #include "SerialLink.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -52,6 +53,30 @@ void CmdSweep(qint32 step, qint32 count, std::vector<qint32> &values)
 {
     SweepExchange(step, count, [&] { values.resize(size_t(count)); },
              [&](qint32 index, qint32 value) { values[size_t(index)] = value; });
+}
+
+void CmdBursts(qint32 count, const std::function<bool()> &again, const TBurstHandler &handler)
+{
+    if (count <= 0)
+        throw std::runtime_error(kInvalidCount);
+    TExchange exchange;
+    RxBuf().ClearBuffers();
+    const QByteArray command = WithNumber("r 0 ", count);
+    SendCmd(command);
+    const qint32 askAt = std::max<qint32>(0, count - kBurstLookAhead);
+    std::vector<qint32> values;
+    for (bool more = true; more;) {
+        more = false;
+        values.clear();
+        for (qint32 i = 0; i < count; ++i) {
+            if (i == askAt && again()) {
+                SendCmd(command);
+                more = true;
+            }
+            values.push_back(ReadingFromLine(RxBuf().GetLine()));
+        }
+        handler(values);
+    }
 }
 
 QString CmdGetVersion()

@@ -29,6 +29,23 @@ using TReadingHandler = std::function<void(qint32 Index, qint32 Value)>;
 void CmdSweep(qint32 step, qint32 count, std::vector<qint32> &values);
 void CmdSweep(qint32 step, qint32 count, const TReadingHandler &handler);
 
+// Called with the readings of each whole burst, in order.
+using TBurstHandler = std::function<void(const std::vector<qint32> &values)>;
+
+// How many reading lines before the end of a burst CmdBursts sends the next
+// burst's command: twice what the command takes on the wire, so the analyzer
+// has it when the burst is out even when this program is a little late.
+inline constexpr qint32 kBurstLookAhead = 3;
+
+// "r 0 <count>" bursts at the current frequency, back to back: while a
+// burst's last kBurstLookAhead readings are still coming, again() is asked
+// whether another burst follows, and if so its command goes out at once (the
+// analyzer acts on a command once its reply is out), so the line does not
+// idle between bursts. Each finished burst goes to handler. Ends after the
+// burst for which again() said no, all of whose readings are read. One
+// exchange; count <= 0 fails with kInvalidCount before anything is done.
+void CmdBursts(qint32 count, const std::function<bool()> &again, const TBurstHandler &handler);
+
 // "w": the firmware identification line, as received.
 QString CmdGetVersion();
 

@@ -80,4 +80,9 @@ TRX CalcRX(double rl0, double rl1)
     return rx;
 }
 
+bool RXCapped(double rl0, double rl1)
+{
+    return CircleSWR(rl0) >= kCircleSWRCap || CircleSWR(rl1) >= kCircleSWRCap;
+}
+
 } // namespace Vantrel

@@ -40,4 +40,8 @@ struct TRX {
 // intersecting the two constant-SWR circles in the impedance plane.
 TRX CalcRX(double rl0, double rl1);
 
+// True when one of CalcRX's circles sits at its cap (kCircleSWRCap): the
+// reading is at the detector's end of range and R and X are no measurement.
+bool RXCapped(double rl0, double rl1);
+
 } // namespace Vantrel

@@ -69,6 +69,8 @@ private slots:
     void lateReplies_data();
     void lateReplies();
     void recoversAfterGarbageAndNulBytes();
+    void burstsBackToBack_data();
+    void burstsBackToBack();
     void hangUpEndsTheExchangeAndThePortReopens();
     void portLostBetweenTwoReadingsEndsTheSweepAtOnce();
     void secondExchangeDuringAUiThreadSweepFailsAtOnce();
@@ -288,6 +290,41 @@ void TestLinkPty::recoversAfterGarbageAndNulBytes()
     CmdSweep(kStep, 4, values);
     QCOMPARE(values, expected);
     QCOMPARE(CmdGetVersion(), QStringLiteral("SWR 1.2.150"));
+}
+
+void TestLinkPty::burstsBackToBack_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("paced");
+    QTest::newRow("5 readings, paced") << 5 << true;
+    QTest::newRow("2: asked before the first reading") << 2 << true;
+    QTest::newRow("1 reading") << 1 << false;
+}
+
+// Each burst's command goes out before the previous burst is in, yet every
+// burst gets exactly its own readings, and the last one asked for is read.
+void TestLinkPty::burstsBackToBack()
+{
+    QFETCH(int, count);
+    QFETCH(bool, paced);
+    auto sim = Connect({.Paced = paced});
+    CmdSetFreq(7100000);
+    sim->SetLoad({TSimLoadKind::Dipole});
+    QVERIFY(sim->WaitForCommands(1, 2000));
+    sim->ClearLog();
+    int asked = 0;
+    std::vector<std::vector<qint32>> bursts;
+    CmdBursts(count, [&] { return ++asked < 3; }, [&](const std::vector<qint32> &v) { bursts.push_back(v); });
+    QCOMPARE(asked, 3);
+    QCOMPARE(int(bursts.size()), 3);
+    for (const std::vector<qint32> &b : bursts)
+        QCOMPARE(b, Expected(*sim, 7100000, 0, count, false));
+    const QByteArray r = "r 0 " + QByteArray::number(count);
+    QCOMPARE(sim->ReceivedCommands(), (QList<QByteArray>{r, r, r}));
+    // Nothing is left on its way: the next exchange reads its own reply.
+    QCOMPARE(CmdGetVersion(), QStringLiteral("SWR 1.2.150"));
+    QCOMPARE(ErrorOf([] { CmdBursts(0, [] { return false; }, [](const std::vector<qint32> &) {}); }),
+             QString::fromLatin1(kInvalidCount));
 }
 
 // The analyzer hangs up in the middle of a sweep: the port is closed, the

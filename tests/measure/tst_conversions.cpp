@@ -139,6 +139,24 @@ private slots:
         QVERIFY(std::isfinite(b.R));
     }
 
+    void rxCapped_data()
+    {
+        // The circles' cap, SWR 100, is a return loss of about -0.174 dB.
+        QTest::addColumn<double>("rl0");
+        QTest::addColumn<double>("rl1");
+        QTest::addColumn<bool>("capped");
+        QTest::newRow("ordinary load") << -9.5 << -6.0 << false;
+        QTest::newRow("just inside the cap") << -0.18 << -3.0 << false;
+        QTest::newRow("plain reading at the cap") << -0.17 << -3.0 << true;
+        QTest::newRow("series reading at the cap") << -12.0 << 0.0 << true;
+    }
+    void rxCapped()
+    {
+        QFETCH(double, rl0);
+        QFETCH(double, rl1);
+        QTEST(RXCapped(rl0, rl1), "capped");
+    }
+
     void checkedDivide()
     {
         QCOMPARE(CheckedDivide(6, 3), 2.0);
