@@ -107,7 +107,9 @@ void TJournal::Run()
         opening = OpenJournalToRecord(FPath);
     } else {
         opening.Mode = TJournalMode::NotRecording;
-        opening.Notice = QStringLiteral("Journal not written: another running Vantrel records into %1").arg(FPath);
+        opening.Notice = FInstanceLock->error() == QLockFile::LockFailedError
+                             ? QStringLiteral("Journal not written: another running Vantrel records into %1").arg(FPath)
+                             : QStringLiteral("Journal not written: cannot create %1.lock").arg(FPath);
     }
     FConn = opening.Mode == TJournalMode::Recording ? std::move(opening.Connection) : nullptr;
     opening.Connection.reset();

@@ -202,6 +202,21 @@ private slots:
         QCOMPARE(RigCount(first.Path(), "sweeps"), 1);
     }
 
+    void unwritableFolderRecordsNothing()
+    {
+        TFaultyFolder folder(TFaultyFolder::NoNewFiles);
+        if (const QString why = folder.Start(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        TJournal j(folder.Path("."));
+        QSignalSpy messages(&j, &TJournal::Message);
+        RecordRigSweep(j, 3, false);
+        j.WaitWritten();
+        QCOMPARE(j.Mode(), TJournalMode::NotRecording);
+        QTRY_COMPARE(messages.count(), 1);
+        QCOMPARE(messages[0][0].toString(), QStringLiteral("Journal not written: cannot create %1.lock").arg(JournalIn(folder)));
+        QCOMPARE(folder.Files(), QStringList());
+    }
+
     void brokenFileIsRenamedAside_data()
     {
         QTest::addColumn<QString>("kind");
