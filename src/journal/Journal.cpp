@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 
+#include <algorithm>
 #include <chrono>
 
 namespace Vantrel {
@@ -61,6 +62,13 @@ TJournal::~TJournal()
     FThread.join();
 }
 
+void TJournal::Post(std::function<void()> &&signal)
+{
+    // Through the owner's event queue: whoever connects right after making
+    // the journal still hears what the writer says at once.
+    QMetaObject::invokeMethod(this, std::move(signal), Qt::QueuedConnection);
+}
+
 void TJournal::Push(TCommand &&c, bool wake)
 {
     {
@@ -89,6 +97,11 @@ void TJournal::EndSweep(const QString &outcome)
     Push(TEnd{outcome, QDateTime::currentMSecsSinceEpoch()}, true);
 }
 
+void TJournal::RecordImported(const QString &source, const TImportedTrack &track)
+{
+    Push(TImport{source, track, QDateTime::currentMSecsSinceEpoch()}, true);
+}
+
 void TJournal::WaitWritten()
 {
     std::unique_lock lock(FLock);
@@ -114,9 +127,9 @@ void TJournal::Run()
     FConn = opening.Mode == TJournalMode::Recording ? std::move(opening.Connection) : nullptr;
     opening.Connection.reset();
     FMode = opening.Mode;
-    emit Opened();
+    Post([this] { emit Opened(); });
     if (!opening.Notice.isEmpty())
-        emit Message(opening.Notice);
+        Post([this, line = opening.Notice] { emit Message(line); });
 
     std::unique_lock lock(FLock);
     while (true) {
@@ -148,6 +161,7 @@ void TJournal::Write(const std::vector<TCommand> &batch)
     const TCalibrationData calibrationBefore = FCalibration;
     const bool dropBefore = FDropRest;
     bool begunHere = false;
+    bool wrote = false;
     qint64 touched = 0;
     try {
         Exec(db, QStringLiteral("BEGIN IMMEDIATE"));
@@ -174,6 +188,7 @@ void TJournal::Write(const std::vector<TCommand> &batch)
                 FPoints = 0;
                 FDropRest = false;
                 begunHere = true;
+                wrote = true;
                 touched = FSweepId;
             } else if (const auto *r = std::get_if<TReading>(&c)) {
                 if (FSweepId == 0 || FDropRest)
@@ -191,6 +206,10 @@ void TJournal::Write(const std::vector<TCommand> &batch)
                     q.bindValue(2, r->Index);
                 }
                 RunQuery(q);
+                wrote = true;
+            } else if (const auto *imp = std::get_if<TImport>(&c)) {
+                WriteImport(*imp);
+                wrote = true;
             } else if (const auto *e = std::get_if<TEnd>(&c)) {
                 if (FSweepId == 0)
                     continue;
@@ -203,6 +222,7 @@ void TJournal::Write(const std::vector<TCommand> &batch)
                 RunQuery(q);
                 touched = FSweepId;
                 FSweepId = 0;
+                wrote = true;
             }
         }
         if (FSweepId != 0) {
@@ -214,9 +234,12 @@ void TJournal::Write(const std::vector<TCommand> &batch)
             touched = FSweepId;
         }
         Exec(db, QStringLiteral("COMMIT"));
-        FFailing = false;
+        // A batch of readings that were all dropped wrote nothing: it ends
+        // no run of failures.
+        if (wrote)
+            FFailing = false;
         if (touched != 0)
-            emit Committed(touched, FPoints);
+            Post([this, touched, points = FPoints] { emit Committed(touched, points); });
     } catch (const std::runtime_error &e) {
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         // What the batch did is gone; the record of a sweep begun before it
@@ -231,9 +254,49 @@ void TJournal::Write(const std::vector<TCommand> &batch)
             FDropRest = dropBefore || sweepBefore != 0;
         }
         if (!FFailing)
-            emit Message(QStringLiteral("Journal not written: %1").arg(QString::fromUtf8(e.what())));
+            Post([this, line = QStringLiteral("Journal not written: %1").arg(QString::fromUtf8(e.what()))] {
+                emit Message(line);
+            });
         FFailing = true;
     }
+}
+
+qint64 TJournal::WriteImport(const TImport &import)
+{
+    const QSqlDatabase &db = FConn->Db();
+    const std::vector<TImportedPoint> &points = import.Track.Points;
+    double lo = 0, hi = 0;
+    bool anyR = false, anyX = false;
+    for (size_t i = 0; i < points.size(); ++i) {
+        lo = i == 0 ? points[i].Freq : std::min(lo, points[i].Freq);
+        hi = i == 0 ? points[i].Freq : std::max(hi, points[i].Freq);
+        anyR = anyR || points[i].R.has_value();
+        anyX = anyX || points[i].X.has_value();
+    }
+    auto hz = [](double f) { return qint32(std::clamp(f, 0.0, 2147483647.0)); };
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral(
+        "INSERT INTO sweeps(started_utc, ended_utc, outcome, port, firmware, start_hz, stop_hz, intervals, disp_mode,"
+        " r_shown, x_shown, point_count, label, source) VALUES(?, ?, ?, '', '', ?, ?, ?, 0, ?, ?, ?, ?, ?)"));
+    for (const QVariant &v : {QVariant(import.Utc), QVariant(import.Utc), QVariant(QLatin1String(kSweepImported)),
+                              QVariant(hz(lo)), QVariant(hz(hi)), QVariant(qMax(0, int(points.size()) - 1)),
+                              QVariant(int(anyR)), QVariant(int(anyX)), QVariant(int(points.size())),
+                              QVariant(import.Track.Name), QVariant(import.Source)})
+        q.addBindValue(v);
+    RunQuery(q);
+    const qint64 id = q.lastInsertId().toLongLong();
+    auto value = [](const std::optional<double> &v) { return v ? QVariant(*v) : QVariant(QMetaType::fromType<double>()); };
+    q.prepare(QStringLiteral("INSERT INTO imported_points(sweep_id, idx, freq_hz, return_loss, r, x) VALUES(?, ?, ?, ?, ?, ?)"));
+    for (size_t i = 0; i < points.size(); ++i) {
+        q.bindValue(0, id);
+        q.bindValue(1, qint64(i));
+        q.bindValue(2, points[i].Freq);
+        q.bindValue(3, value(points[i].ReturnLoss));
+        q.bindValue(4, value(points[i].R));
+        q.bindValue(5, value(points[i].X));
+        RunQuery(q);
+    }
+    return id;
 }
 
 } // namespace Vantrel

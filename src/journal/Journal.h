@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CalibrationData.h"
+#include "ImportedTrack.h"
 #include "JournalOpen.h"
 
 #include <QLockFile>
@@ -10,6 +11,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -33,6 +35,8 @@ struct TJournalSweep {
 // How a sweep ended: these two, or the error's text.
 inline constexpr const char *kSweepComplete = "complete";
 inline constexpr const char *kSweepStopped = "stopped";
+// A sweep read from a file.
+inline constexpr const char *kSweepImported = "imported";
 
 // The sweep journal: every sweep recorded as it runs into an SQLite file
 // (WAL mode) by a writer thread of its own. The recording calls only queue
@@ -63,6 +67,10 @@ public:
     // outcome: kSweepComplete, kSweepStopped or the error's text.
     void EndSweep(const QString &outcome);
 
+    // A sweep read from the file source, recorded whole with its values
+    // (labelled with the track's name); a sweep being recorded goes on.
+    void RecordImported(const QString &source, const TImportedTrack &track);
+
     // Blocks until everything queued so far is written or given up.
     void WaitWritten();
 
@@ -92,11 +100,19 @@ private:
         QString Outcome;
         qint64 Utc;
     };
-    using TCommand = std::variant<TBegin, TReading, TEnd>;
+    struct TImport {
+        QString Source;
+        TImportedTrack Track;
+        qint64 Utc;
+    };
+    using TCommand = std::variant<TBegin, TReading, TEnd, TImport>;
 
     void Push(TCommand &&c, bool wake);
+    // Emits a signal on the owner's thread.
+    void Post(std::function<void()> &&signal);
     void Run();
     void Write(const std::vector<TCommand> &batch);
+    qint64 WriteImport(const TImport &import);
 
     QString FPath;
     std::atomic<TJournalMode> FMode{TJournalMode::Opening};

@@ -11,7 +11,7 @@ namespace {
 
 const char *const kRowColumns =
     "sweeps.id, started_utc, ended_utc, outcome, port, firmware, start_hz, stop_hz, intervals, disp_mode,"
-    " r_shown, x_shown, point_count, label, note";
+    " r_shown, x_shown, point_count, label, note, source";
 
 TSweepRow RowOf(const QSqlQuery &q)
 {
@@ -32,6 +32,7 @@ TSweepRow RowOf(const QSqlQuery &q)
     r.Points = q.value(12).toInt();
     r.Label = q.value(13).toString();
     r.Note = q.value(14).toString();
+    r.Source = q.value(15).toString();
     return r;
 }
 
@@ -108,9 +109,9 @@ TRecordedSweep TJournalReader::Load(qint64 id) const
     if (!q.next())
         throw std::runtime_error(QStringLiteral("Sweep %1 is not in the journal").arg(id).toStdString());
     s.Row = RowOf(q);
-    s.Calibration.XTalFreq = q.value(15).toInt();
-    s.Calibration.Slope = q.value(16).toDouble();
-    const QByteArray levels = q.value(17).toByteArray();
+    s.Calibration.XTalFreq = q.value(16).toInt();
+    s.Calibration.Slope = q.value(17).toDouble();
+    const QByteArray levels = q.value(18).toByteArray();
     for (size_t k = 0; k < s.Calibration.ZeroLevel.size() && qsizetype(k * 4 + 3) < levels.size(); ++k) {
         quint32 v = 0;
         for (int b = 0; b < 4; ++b)
@@ -126,6 +127,14 @@ TRecordedSweep TJournalReader::Load(qint64 id) const
             p.RawSeries = q.value(2).toInt();
         s.Points.push_back(p);
     }
+    q.prepare(QStringLiteral("SELECT freq_hz, return_loss, r, x FROM imported_points WHERE sweep_id = ? ORDER BY idx"));
+    q.addBindValue(id);
+    RunQuery(q);
+    auto value = [&q](int column) {
+        return q.value(column).isNull() ? std::nullopt : std::optional<double>(q.value(column).toDouble());
+    };
+    while (q.next())
+        s.Imported.push_back(TImportedPoint{q.value(0).toDouble(), value(1), value(2), value(3)});
     return s;
 }
 
@@ -152,12 +161,15 @@ void TJournalReader::Delete(const std::vector<qint64> &ids)
 {
     const QSqlDatabase &db = FConn.Db();
     Transaction(db, [&] {
-        QSqlQuery points(db), sweeps(db);
+        QSqlQuery points(db), imported(db), sweeps(db);
         points.prepare(QStringLiteral("DELETE FROM points WHERE sweep_id = ?"));
+        imported.prepare(QStringLiteral("DELETE FROM imported_points WHERE sweep_id = ?"));
         sweeps.prepare(QStringLiteral("DELETE FROM sweeps WHERE id = ?"));
         for (qint64 id : ids) {
             points.bindValue(0, id);
             RunQuery(points);
+            imported.bindValue(0, id);
+            RunQuery(imported);
             sweeps.bindValue(0, id);
             RunQuery(sweeps);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CalibrationData.h"
+#include "ImportedTrack.h"
 #include "Recompute.h"
 #include "SqlConnection.h"
 
@@ -25,6 +26,7 @@ struct TSweepRow {
     bool RShown = false, XShown = false;
     int Points = 0;
     QString Label, Note;
+    QString Source; // the file of an imported sweep; empty for the analyzer's
 };
 
 // What the history's filter box asks for: sweeps whose label, note or local
@@ -39,7 +41,8 @@ struct TJournalFilter {
 struct TRecordedSweep {
     TSweepRow Row;
     TCalibrationData Calibration;
-    std::vector<TRawPoint> Points;
+    std::vector<TRawPoint> Points;        // a sweep of the analyzer
+    std::vector<TImportedPoint> Imported; // a sweep read from a file
 };
 
 // The history's side of the journal: a connection of the calling thread

@@ -23,6 +23,10 @@ const char *const kCreateV1[] = {
 const char *const kV1ToV2[] = {
     "ALTER TABLE sweeps ADD COLUMN label TEXT NOT NULL DEFAULT ''",
     "ALTER TABLE sweeps ADD COLUMN note TEXT NOT NULL DEFAULT ''",
+    // Sweeps read from files: their values, for there are no raw counts.
+    "ALTER TABLE sweeps ADD COLUMN source TEXT NOT NULL DEFAULT ''",
+    "CREATE TABLE imported_points(sweep_id INTEGER NOT NULL, idx INTEGER NOT NULL, freq_hz REAL NOT NULL,"
+    " return_loss REAL, r REAL, x REAL, PRIMARY KEY(sweep_id, idx)) WITHOUT ROWID",
 };
 
 QStringList Tables(const QSqlDatabase &db)
@@ -47,8 +51,11 @@ bool HasJournalTables(const QSqlDatabase &db)
     const int version = SchemaVersion(db);
     if (version == 0)
         return tables.isEmpty();
-    for (const char *t : {"calibrations", "points", "sweeps"})
-        if (!tables.contains(QLatin1String(t)))
+    QStringList wanted{QStringLiteral("calibrations"), QStringLiteral("points"), QStringLiteral("sweeps")};
+    if (version >= 2)
+        wanted << QStringLiteral("imported_points");
+    for (const QString &t : wanted)
+        if (!tables.contains(t))
             return false;
     return true;
 }

@@ -6,7 +6,8 @@
 // The journal's tables and their versions (PRAGMA user_version).
 namespace Vantrel {
 
-// 1: calibrations, sweeps, points. 2: sweeps get a label and a note.
+// 1: calibrations, sweeps, points. 2: sweeps get a label, a note and a
+// source (the file of an imported sweep, whose values go to imported_points).
 inline constexpr int kJournalSchemaVersion = 2;
 
 // The schema version of an open database; 0 for a new, empty one.

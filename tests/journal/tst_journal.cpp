@@ -76,6 +76,46 @@ private slots:
         QCOMPARE(ErrorOf([&] { r.Load(999); }), QStringLiteral("Sweep 999 is not in the journal"));
     }
 
+    void importedSweepsKeepTheirValues()
+    {
+        TFaultyFolder folder(0);
+        TImportedTrack track{QStringLiteral("antenna"), {}};
+        track.Points.push_back({1.5e9, -12.25, 61.5, 20.0});
+        track.Points.push_back({2.5e9, -std::numeric_limits<double>::infinity(), std::nullopt, std::nullopt});
+        track.Points.push_back({3.5e9, std::nullopt, 10.0, 0.0});
+        TJournal j(folder.Path("."));
+        j.BeginSweep({"COM3", "V1", 1000000, 2000000, 1, 0, false, false}, RigCalibration());
+        j.AddReading(0, 0, 1000000, 5);
+        j.RecordImported(QStringLiteral("/data/antenna.s1p"), track); // while a sweep is recorded
+        j.AddReading(0, 1, 2000000, 6);
+        j.EndSweep(kSweepComplete);
+        j.WaitWritten();
+
+        TJournalReader r(j.Path(), false);
+        const std::vector<TSweepRow> rows = r.Page({}, 0, 10);
+        QCOMPARE(rows.size(), size_t(2));
+        QCOMPARE(rows[1].Points, 2); // the sweep went on
+        QCOMPARE(rows[1].Outcome, QStringLiteral("complete"));
+        const TSweepRow &imp = rows[0];
+        QCOMPARE(imp.Source, QStringLiteral("/data/antenna.s1p"));
+        QCOMPARE(imp.Label, QStringLiteral("antenna"));
+        QCOMPARE(imp.Outcome, QStringLiteral("imported"));
+        QCOMPARE(imp.Points, 3);
+        QCOMPARE(imp.Stop, std::numeric_limits<qint32>::max()); // 3.5 GHz does not fit the hertz column
+        QVERIFY(imp.RShown && imp.XShown);
+        const TRecordedSweep back = r.Load(imp.Id);
+        QVERIFY(back.Points.empty());
+        QCOMPARE(back.Imported.size(), size_t(3));
+        for (size_t i = 0; i < 3; ++i) {
+            QCOMPARE(back.Imported[i].Freq, track.Points[i].Freq);
+            QCOMPARE(back.Imported[i].ReturnLoss, track.Points[i].ReturnLoss);
+            QCOMPARE(back.Imported[i].R, track.Points[i].R);
+            QCOMPARE(back.Imported[i].X, track.Points[i].X);
+        }
+        r.Delete({imp.Id});
+        QCOMPARE(RigCount(j.Path(), "imported_points"), 0);
+    }
+
     void historyQueries()
     {
         TFaultyFolder folder(0);
