@@ -34,17 +34,18 @@ inline bool WriteFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush();
 }
 
-// Mounts a 64 KiB filesystem (tmpfs) on the folder, in a mount namespace
+// Mounts a 64 KiB (or size) filesystem (tmpfs) on the folder, in a mount namespace
 // private to the calling thread, so nothing stays mounted if the test dies.
 // Mounting needs privileges: without them Mounted() is false.
 class TSmallDisk
 {
 public:
-    explicit TSmallDisk(const QString &dir) : FDir(QFile::encodeName(dir))
+    explicit TSmallDisk(const QString &dir, const QByteArray &size = "64k") : FDir(QFile::encodeName(dir))
     {
         if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
             return;
-        FMounted = ::mount("tmpfs", FDir.constData(), "tmpfs", 0, "size=64k,mode=0755") == 0;
+        const QByteArray options = "size=" + size + ",mode=0755";
+        FMounted = ::mount("tmpfs", FDir.constData(), "tmpfs", 0, options.constData()) == 0;
     }
     ~TSmallDisk()
     {

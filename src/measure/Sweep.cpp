@@ -74,6 +74,8 @@ TSweepEnd RunSweep(const TCalibrationData &cb, const TSweepSettings &s, const TS
         const double r = cb.Cvt2RL(freq, v);
         if (withRX)
             rl.push_back(r);
+        if (sink.RawReading)
+            sink.RawReading(0, i, freq, v);
         if (sink.AddMain)
             sink.AddMain(freq, DisplayValue(s.Mode, r));
         afterPoint();
@@ -92,6 +94,8 @@ TSweepEnd RunSweep(const TCalibrationData &cb, const TSweepSettings &s, const TS
                 return;
             const qint32 freq = PointFreq(f1, step, i);
             const TRX rx = CalcRX(rl.at(size_t(i)), cb.Cvt2RL(freq, v));
+            if (sink.RawReading)
+                sink.RawReading(1, i, freq, v);
             if (sink.AddRX)
                 sink.AddRX(freq, rx);
             afterPoint();

@@ -30,6 +30,10 @@ struct TSweepSink
     std::function<void(qint32 freq, double value)> AddMain;
     // A reading of the series-resistor pass: R and |X| of the load.
     std::function<void(qint32 freq, const TRX &rx)> AddRX;
+    // The raw count behind each point given above (pass 0 plain, 1 with the
+    // series resistor; index from 0), for a record from which every quantity
+    // can be computed again.
+    std::function<void(int pass, qint32 index, qint32 freq, qint32 raw)> RawReading;
     // After every point of either pass (the UI caller lets the UI process its
     // events here).
     std::function<void()> AfterPoint;
