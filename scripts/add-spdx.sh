@@ -3,6 +3,7 @@
 #   C++ sources and headers (*.cpp, *.h, *.h.in)       // SPDX-License-Identifier: ...
 #   CMake files (CMakeLists.txt, *.cmake), shell scripts (*.sh, .ci/run, debian/rules),
 #   sanitizer suppressions (*.supp)                     # SPDX-License-Identifier: ...
+#   manual pages (*.1)                                  .\" SPDX-License-Identifier: ...
 # A script's "#!" line stays first; the licence line comes right after it.
 # Running it again changes nothing. Run from anywhere inside the repository.
 set -euo pipefail
@@ -29,5 +30,6 @@ git ls-files -z | while IFS= read -r -d '' f; do
   case "$f" in
     *.cpp|*.h|*.h.in) add "$f" "//" ;;
     CMakeLists.txt|*/CMakeLists.txt|*.cmake|*.sh|*.supp|.ci/run|debian/rules) add "$f" "#" ;;
+    *.1) add "$f" '.\"' ;;
   esac
 done
