@@ -18,11 +18,6 @@ rm -rf "$out"
 mkdir -p "$out/src/vantrel-$version"
 git ls-files -z --cached --others --exclude-standard |
   tar --null -T - -cf - | tar -xf - -C "$out/src/vantrel-$version"
-# ccache, where installed, makes a second package build quick (the copy's
-# path is the same each time).
-if command -v ccache >/dev/null; then
-  export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR=$out/src
-fi
 (cd "$out/src/vantrel-$version" && dpkg-buildpackage -us -uc -b -J2)
 mv "$out"/src/*.deb "$out"/src/*.changes "$out"/src/*.buildinfo "$out"/
 rm -rf "$out/src"
