@@ -1,7 +1,12 @@
 #!/bin/sh
-# Installs the Debian 12 packages Vantrel needs to build, test and run.
+# Installs the Debian 12 packages Vantrel needs to build, test, package and run.
+# What the build needs is the package's Build-Depends in debian/control, kept
+# there only; below is what the tests, the package checks and a compiler add.
 set -e
-pkgs="cmake ninja-build g++ qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libqt6sql6-sqlite libgl1-mesa-dev fonts-liberation"
+cd "$(dirname "$0")/.."
+build_deps=$(sed -n '/^Build-Depends:/,/^[^ ]/{s/^Build-Depends://;/^[A-Z]/d;p}' debian/control |
+  tr ',' '\n' | sed -e 's/[[(<].*//' -e 's/^ *//' -e 's/ *$//' -e 's/^debhelper-compat$/debhelper/' | grep -v '^$')
+pkgs="$build_deps g++ libqt6sql6-sqlite dpkg-dev lintian fonts-liberation appstream desktop-file-utils"
 missing=""
 for p in $pkgs; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -142,6 +142,15 @@ private slots:
         QTest::newRow("device") << QStringList{"--port=/dev/ttyUSB0"} << int(A::Run) << "/dev/ttyUSB0" << "";
         QTest::newRow("version") << QStringList{"--version"} << int(A::Print) << "" << "vantrel 1.3";
         QTest::newRow("help") << QStringList{"--help"} << int(A::Print) << "" << "--port <name>";
+        QTest::newRow("help names the program") << QStringList{"-h"} << int(A::Print) << "" << "Usage: vantrel [options]\n";
+        QTest::newRow("help with Qt's options") << QStringList{"--help-all"} << int(A::PrintHelpAll) << "" << "";
+        // Qt's own options are left for the application object.
+        QTest::newRow("Qt style") << QStringList{"-style", "fusion", "--port", "Simulator"} << int(A::Run) << "Simulator" << "";
+        QTest::newRow("Qt style sheet") << QStringList{"-stylesheet=dark.qss"} << int(A::Run) << "" << "";
+        QTest::newRow("Qt platform, two dashes") << QStringList{"--platform", "xcb", "--port=/dev/ttyACM0"} << int(A::Run) << "/dev/ttyACM0" << "";
+        QTest::newRow("Qt flag") << QStringList{"-reverse"} << int(A::Run) << "" << "";
+        QTest::newRow("Qt option without value") << QStringList{"-style"} << int(A::Fail) << "" << "style";
+        QTest::newRow("unknown word option") << QStringList{"-bogus"} << int(A::Fail) << "" << "'bogus'";
         QTest::newRow("port without name") << QStringList{"--port"} << int(A::Fail) << "" << "--help";
         QTest::newRow("unknown option") << QStringList{"--bogus"} << int(A::Fail) << "" << "bogus";
         QTest::newRow("stray argument") << QStringList{"COM1"} << int(A::Fail) << "" << "'COM1'";
@@ -156,6 +165,8 @@ private slots:
         QCOMPARE(int(cl.Action), action);
         QCOMPARE(cl.Port, port);
         QVERIFY2(cl.Text.contains(text), qPrintable(cl.Text));
+        // Qt's options belong in --help-all only.
+        QVERIFY2(!cl.Text.contains(QStringLiteral("stylesheet")), qPrintable(cl.Text));
     }
 
     // --port Simulator: the window opens the simulated analyzer and keeps

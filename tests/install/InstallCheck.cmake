@@ -1,7 +1,6 @@
 # Installs the build in BUILD_DIR into a prefix under WORK_DIR and checks that
-# the prefix holds the programs, the menu entry and its icon, and that the
-# installed program starts. Then, where dpkg-deb is found, builds the Debian
-# package and checks its dependencies.
+# the prefix holds the programs, their manual pages, the menu entry, its icon
+# and AppStream metadata, and that the installed program starts.
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(prefix "${WORK_DIR}/prefix")
 
@@ -15,7 +14,8 @@ endfunction()
 
 run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
 foreach(f bin/vantrel bin/vantrel-sim share/applications/vantrel.desktop
-          share/icons/hicolor/scalable/apps/vantrel.svg)
+          share/icons/hicolor/scalable/apps/vantrel.svg share/man/man1/vantrel.1 share/man/man1/vantrel-sim.1
+          share/metainfo/org.example.vantrel.metainfo.xml)
   if(NOT EXISTS "${prefix}/${f}")
     message(FATAL_ERROR "the install lacks ${f}")
   endif()
@@ -36,28 +36,17 @@ if(NOT out MATCHES "^vantrel [0-9]+\\.[0-9]+")
 endif()
 run("${prefix}/bin/vantrel-sim" --help)
 
-find_program(DPKG_DEB dpkg-deb)
-if(NOT DPKG_DEB)
-  message(STATUS "dpkg-deb not found: the Debian package is not checked")
-  return()
-endif()
-run(${CPACK} -G DEB -B "${WORK_DIR}/deb" --config "${BUILD_DIR}/CPackConfig.cmake")
-file(GLOB debs "${WORK_DIR}/deb/*.deb")
-list(LENGTH debs n)
-if(NOT n EQUAL 1)
-  message(FATAL_ERROR "cpack made ${n} packages: ${debs}")
-endif()
-run(${DPKG_DEB} -f ${debs} Depends)
-foreach(dep libqt6widgets6 libqt6serialport6 libqt6gui6 libqt6core6 qt6-qpa-plugins)
-  string(FIND "${out}" "${dep}" at)
-  if(at LESS 0)
-    message(FATAL_ERROR "the package does not depend on ${dep}: ${out}")
+
+# The menu entry and the AppStream metadata pass their validators, where
+# these are installed.
+find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+if(DESKTOP_FILE_VALIDATE)
+  run(${DESKTOP_FILE_VALIDATE} "${prefix}/share/applications/vantrel.desktop")
+  if(NOT out STREQUAL "")
+    message(FATAL_ERROR "desktop-file-validate: ${out}")
   endif()
-endforeach()
-run(${DPKG_DEB} -c ${debs})
-foreach(f ./usr/bin/vantrel ./usr/bin/vantrel-sim ./usr/share/applications/vantrel.desktop)
-  string(FIND "${out}" "${f}\n" at)
-  if(at LESS 0)
-    message(FATAL_ERROR "the package lacks ${f}")
-  endif()
-endforeach()
+endif()
+find_program(APPSTREAMCLI appstreamcli)
+if(APPSTREAMCLI)
+  run(${APPSTREAMCLI} validate --no-net "${prefix}/share/metainfo/org.example.vantrel.metainfo.xml")
+endif()
