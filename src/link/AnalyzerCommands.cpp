@@ -1,6 +1,7 @@
 #include "AnalyzerCommands.h"
 
 #include "ExchangeGuard.h"
+#include "ReplyDrain.h"
 #include "RxBuf.h"
 #include "SerialLink.h"
 
@@ -57,6 +58,10 @@ void CmdSweep(qint32 step, qint32 count, std::vector<qint32> &values)
 QString CmdGetVersion()
 {
     TExchange exchange;
+    // The identification follows an open: the rest of a reply cut off by an
+    // earlier close may still be on the wire, and its readings must not be
+    // taken for the firmware text.
+    WaitForQuietLine();
     RxBuf().ClearBuffers();
     SendCmd("w");
     return RxBuf().GetLine();

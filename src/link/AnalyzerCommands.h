@@ -29,7 +29,8 @@ using TReadingHandler = std::function<void(qint32 Index, qint32 Value)>;
 void CmdSweep(qint32 step, qint32 count, std::vector<qint32> &values);
 void CmdSweep(qint32 step, qint32 count, const TReadingHandler &handler);
 
-// "w": the firmware identification line, as received.
+// "w": the firmware identification line, as received, asked for once the
+// line has gone quiet (WaitForQuietLine).
 QString CmdGetVersion();
 
 // The analyzer's reading rule: a 32-bit decimal integer after optional
