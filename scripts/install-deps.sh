@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian 12 packages Vantrel needs to build, test and run.
 set -e
-pkgs="cmake ninja-build g++ qt6-base-dev qt6-serialport-dev libgl1-mesa-dev fonts-liberation"
+pkgs="cmake ninja-build g++ qt6-base-dev qt6-serialport-dev libgl1-mesa-dev fonts-liberation clang libfuzzer-14-dev libclang-rt-14-dev"
 missing=""
 for p in $pkgs; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
