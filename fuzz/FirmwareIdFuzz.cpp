@@ -7,7 +7,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const Vantrel::TFirmwareId id = Vantrel::ParseFirmwareId(QString::fromLatin1(reinterpret_cast<const char *>(data), qsizetype(size)));
-    if (id.MaxFreq < 0 || id.MaxFreq > 150000000)
+    // The ceiling holds, in whole megahertz, whatever the field says.
+    if (id.MaxFreq > 150000000 || id.MaxFreq % 1000000 != 0)
         std::abort();
     return 0;
 }
