@@ -19,6 +19,12 @@ struct TSimCommand {
 // bytes at most.
 inline constexpr qsizetype kMaxCommandBytes = 256;
 
+// How much of the wire the simulator's log of received bytes and commands
+// keeps: at least the newest this many, at most twice as many; enough for
+// any test's exchanges.
+inline constexpr qsizetype kMaxLoggedBytes = 1 << 20;
+inline constexpr qsizetype kMaxLoggedCommands = 10000;
+
 // Cuts received bytes into command lines. A line ends at CR or LF; the LF of
 // a CR LF pair ends nothing, so both line ends give one line each. A line
 // longer than kMaxCommandBytes is no command: it comes out empty, and no more
