@@ -5,12 +5,16 @@
 // change in open file descriptors and the resident memory's growth after the
 // first minute, with the growth of the heap in use beside it: memory in use
 // that grows is a leak, resident memory that grows while the heap in use
-// stays flat is the allocator settling.
+// stays flat is the allocator settling. Then 1,000 single sweeps in a row and
+// 100 closes and opens of the port (each identifying the analyzer): the
+// descriptors and memory after them against before.
+#include "AnalyzerCommands.h"
 #include "GraphM.h"
 #include "RepThread.h"
 #include "RepeatTracks.h"
 #include "SerialLink.h"
 #include "SimCalibration.h"
+#include "TrackSweep.h"
 #include "Tracks.h"
 
 #include <QApplication>
@@ -22,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <malloc.h>
 #include <memory>
 #include <unistd.h>
@@ -34,13 +39,26 @@ namespace {
 constexpr int kPoints = 1000;
 constexpr int kTracks = 30;
 
-double Percentile(std::vector<double> v, double p)
+// Lateness in 0.01 ms steps up to 2 s: a fixed table, so that measuring it
+// adds nothing to the memory that is being watched.
+class TLateness
 {
-    if (v.empty())
+public:
+    void Add(double ms) { ++FCounts[size_t(std::clamp(ms * 100, 0.0, double(FCounts.size() - 1)))]; ++FTotal; }
+    long Total() const { return FTotal; }
+    double Percentile(double p) const
+    {
+        long seen = 0;
+        for (size_t i = 0; i < FCounts.size(); ++i)
+            if ((seen += FCounts[i]) > long(p * double(FTotal)))
+                return double(i) / 100;
         return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
-}
+    }
+
+private:
+    std::vector<long> FCounts = std::vector<long>(200001);
+    long FTotal = 0;
+};
 
 int OpenDescriptors()
 {
@@ -156,19 +174,23 @@ int main(int argc, char *argv[])
     };
     std::unique_ptr<TRepThread> worker = startWorker();
 
-    std::vector<double> late;
+    TLateness late;
     QElapsedTimer tick;
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
     timer.setInterval(5);
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        late.push_back(std::max(0.0, double(tick.nsecsElapsed()) / 1e6 - 5));
+        late.Add(double(tick.nsecsElapsed()) / 1e6 - 5);
         tick.start();
     });
 
     const qint64 totalMs = qint64(minutes * 60000);
     const qint64 settleMs = std::min<qint64>(60000, totalMs / 2);
-    std::vector<double> hours, resident, heap;
+    std::vector<double> hours, resident, heap;  // one sample every 5 s
+    const size_t samples = size_t(totalMs / 5000) + 2;
+    hours.reserve(samples);
+    resident.reserve(samples);
+    heap.reserve(samples);
     QElapsedTimer clock;
     clock.start();
     qint64 nextSample = settleMs;
@@ -194,14 +216,46 @@ int main(int argc, char *argv[])
     worker->Stop();
     const int fdAfter = OpenDescriptors();
 
-    std::printf("# %.1f minutes, %d points, %d tracks with R and X; %zu timer ticks; resident %.1f MB, heap in use %.1f MB\n",
-                minutes, kPoints, kTracks, late.size(), ResidentMB(), HeapInUseMB());
+    std::printf("# %.1f minutes, %d points, %d tracks with R and X; %ld timer ticks; resident %.1f MB, heap in use %.1f MB\n",
+                minutes, kPoints, kTracks, late.Total(), ResidentMB(), HeapInUseMB());
     std::printf("BENCH soak_cycles %ld cycles\n", tracks.Cycles);
     std::printf("BENCH soak_errors %ld errors\n", errors);
-    std::printf("BENCH soak_ui_late_p99 %.2f ms\n", Percentile(late, 0.99));
+    std::printf("BENCH soak_ui_late_p99 %.2f ms\n", late.Percentile(0.99));
     std::printf("BENCH soak_fd_delta %d fds\n", fdAfter - fdBefore);
     std::printf("BENCH soak_rss_growth %.2f MB/h\n", Slope(hours, resident));
     std::printf("BENCH soak_heap_growth %.2f MB/h\n", Slope(hours, heap));
+
+    // Figures after a warm-up of a few rounds, against those after all.
+    auto Repeated = [&](const char *name, int rounds, const std::function<void()> &round) {
+        for (int i = 0; i < 10; ++i)
+            round();
+        const int fd0 = OpenDescriptors();
+        const double rss0 = ResidentMB(), heap0 = HeapInUseMB();
+        for (int i = 0; i < rounds; ++i)
+            round();
+        std::printf("BENCH %s_fd_delta %d fds\n", name, OpenDescriptors() - fd0);
+        std::printf("BENCH %s_rss_delta %.2f MB\n", name, ResidentMB() - rss0);
+        std::printf("BENCH %s_heap_delta %.2f MB\n", name, HeapInUseMB() - heap0);
+    };
+    const TSweepSettings single{1000000, 30000000, 100, TDispMode::SWR, true, true};
+    Repeated("single_sweeps", 1000, [&] {
+        AddTrack(*graph.Curves(), TDispMode::SWR, true, true);
+        try {
+            MeasureTrack(graph, cal, single);
+        } catch (const std::exception &e) {
+            ++errors;
+            std::fprintf(stderr, "error: %s\n", e.what());
+        }
+        graphTracks.TrimTracks(kTracks * 3);
+    });
+    Repeated("open_close", 100, [&] {
+        ClosePort();
+        OpenPort(sim.PortName());
+        if (CmdGetVersion() != QString::fromLatin1(opt.Firmware))
+            ++errors;
+        sim.ClearLog();
+    });
+    std::printf("BENCH soak_errors_total %ld errors\n", errors);
     ClosePort();
     SetPort(nullptr);
     return 0;

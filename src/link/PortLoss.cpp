@@ -4,6 +4,7 @@
 #include "SerialLink.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 namespace Vantrel {
 
@@ -11,12 +12,13 @@ namespace {
 
 TDeviceWatch &Watch()
 {
-    // Owned by the application, so that it goes before Qt does.
-    static TDeviceWatch *watch = [] {
-        auto *w = new TDeviceWatch(QCoreApplication::instance());
-        QObject::connect(w, &TDeviceWatch::Vanished, w, &LosePort);
-        return w;
-    }();
+    // Owned by the application, so that it goes before Qt does (and is made
+    // anew should another application object follow).
+    static QPointer<TDeviceWatch> watch;
+    if (!watch) {
+        watch = new TDeviceWatch(QCoreApplication::instance());
+        QObject::connect(watch, &TDeviceWatch::Vanished, watch, &LosePort);
+    }
     return *watch;
 }
 
