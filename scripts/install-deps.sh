@@ -6,7 +6,7 @@ set -e
 cd "$(dirname "$0")/.."
 build_deps=$(sed -n '/^Build-Depends:/,/^[^ ]/{s/^Build-Depends://;/^[A-Z]/d;p}' debian/control |
   tr ',' '\n' | sed -e 's/[[(<].*//' -e 's/^ *//' -e 's/ *$//' -e 's/^debhelper-compat$/debhelper/' | grep -v '^$')
-pkgs="$build_deps g++ libqt6sql6-sqlite dpkg-dev lintian fonts-liberation appstream desktop-file-utils"
+pkgs="$build_deps g++ libqt6sql6-sqlite dpkg-dev lintian fonts-liberation appstream desktop-file-utils clang libfuzzer-14-dev libclang-rt-14-dev"
 missing=""
 for p in $pkgs; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -2,10 +2,14 @@
 
 #include <QMessageBox>
 
+#include <csignal>
 #include <exception>
 
 TVantrelApp::TVantrelApp(int &argc, char **argv) : QApplication(argc, argv)
 {
+    // Under a file-size limit (ulimit -f) a write fails with EFBIG through the
+    // file writer's error path instead of killing the program mid-save.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool TVantrelApp::notify(QObject *receiver, QEvent *event)

@@ -4,11 +4,13 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <limits>
 
 namespace Vantrel {
 
 namespace {
 constexpr qint64 kCeilingMHz = 150;
+constexpr qint64 kFloorMHz = std::numeric_limits<qint32>::min() / 1000000;
 }
 
 TFirmwareId ParseFirmwareId(const QString &line)
@@ -27,8 +29,10 @@ TFirmwareId ParseFirmwareId(const QString &line)
         mhz = ParseDecimal(parts[2]).value_or(kCeilingMHz);
         r.Lite = parts.last() == QStringLiteral("lite");
     }
-    // 64-bit so that a large field cannot overflow before the ceiling applies.
-    r.MaxFreq = qint32(std::min(mhz, kCeilingMHz) * 1000000);
+    // 64-bit so that a large field cannot overflow before the ceiling applies;
+    // a negative one is held to what 32 bits of Hz hold, so that it cannot
+    // wrap round to a frequency above the ceiling.
+    r.MaxFreq = qint32(std::clamp(mhz, kFloorMHz, kCeilingMHz) * 1000000);
     return r;
 }
 

@@ -1,5 +1,8 @@
 #include "PortList.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QSerialPortInfo>
 
 #include <algorithm>
@@ -21,6 +24,23 @@ QString PortEntryText(const TPortEntry &port)
     return port.Description.isEmpty() ? port.Device : port.Device + QStringLiteral(" \u2014 ") + port.Description;
 }
 
+std::vector<TPortEntry> WithStableNames(std::vector<TPortEntry> ports, const QString &byIdDir)
+{
+    QHash<QString, QString> stable;  // device file -> its link
+    const QDir dir(byIdDir);
+    for (const QFileInfo &link : dir.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString device = link.canonicalFilePath();
+        if (link.isSymLink() && !device.isEmpty() && !stable.contains(device))
+            stable.insert(device, link.absoluteFilePath());
+    }
+    for (TPortEntry &port : ports) {
+        const auto it = stable.constFind(QFileInfo(port.Device).canonicalFilePath());
+        if (it != stable.constEnd())
+            port.Device = *it;
+    }
+    return ports;
+}
+
 std::vector<TPortEntry> SystemPorts()
 {
     std::vector<TPortEntry> ports;
@@ -30,7 +50,7 @@ std::vector<TPortEntry> SystemPorts()
                          name.startsWith(QStringLiteral("ttyACM"));
         ports.push_back({info.systemLocation(), info.description().trimmed(), usb});
     }
-    return SortedPorts(std::move(ports));
+    return SortedPorts(WithStableNames(std::move(ports), kSerialByIdDir));
 }
 
 } // namespace Vantrel

@@ -20,7 +20,17 @@ std::vector<TPortEntry> SortedPorts(std::vector<TPortEntry> ports);
 // when there is no description.
 QString PortEntryText(const TPortEntry &port);
 
-// The serial ports present now, sorted.
+// Where udev keeps the stable names of USB serial adapters: links named
+// after the adapter's maker, model and serial number, which a replug that
+// turns ttyUSB0 into ttyUSB1 does not change.
+inline const QString kSerialByIdDir = QStringLiteral("/dev/serial/by-id");
+
+// The ports, each whose device a link in byIdDir leads to under that link's
+// path instead; the others as they are.
+std::vector<TPortEntry> WithStableNames(std::vector<TPortEntry> ports, const QString &byIdDir);
+
+// The serial ports present now, USB adapters under their stable names,
+// sorted.
 std::vector<TPortEntry> SystemPorts();
 
 } // namespace Vantrel

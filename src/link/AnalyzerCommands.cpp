@@ -1,6 +1,7 @@
 #include "AnalyzerCommands.h"
 
 #include "ExchangeGuard.h"
+#include "ReplyDrain.h"
 #include "RxBuf.h"
 #include "SerialLink.h"
 
@@ -82,6 +83,10 @@ void CmdBursts(qint32 count, const std::function<bool()> &again, const TBurstHan
 QString CmdGetVersion()
 {
     TExchange exchange;
+    // The identification follows an open: the rest of a reply cut off by an
+    // earlier close may still be on the wire, and its readings must not be
+    // taken for the firmware text.
+    WaitForQuietLine();
     RxBuf().ClearBuffers();
     SendCmd("w");
     return RxBuf().GetLine();

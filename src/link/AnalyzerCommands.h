@@ -46,7 +46,8 @@ inline constexpr qint32 kBurstLookAhead = 3;
 // exchange; count <= 0 fails with kInvalidCount before anything is done.
 void CmdBursts(qint32 count, const std::function<bool()> &again, const TBurstHandler &handler);
 
-// "w": the firmware identification line, as received.
+// "w": the firmware identification line, as received, asked for once the
+// line has gone quiet (WaitForQuietLine).
 QString CmdGetVersion();
 
 // The analyzer's reading rule: a 32-bit decimal integer after optional

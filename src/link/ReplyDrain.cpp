@@ -5,6 +5,7 @@
 #include "SerialLink.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -111,6 +112,28 @@ void CancelQuietWait()
 {
     ++State().Cancels;
     emit DrainMonitor().QuietWaitCancelled();
+}
+
+void WaitForQuietLine()
+{
+    QElapsedTimer clock;
+    clock.start();
+    const bool ui = OnUiThread();
+    for (;;) {
+        const qint64 elapsed = clock.elapsed();
+        const qint64 quiet = qMin(elapsed, RxBuf().MsSinceLastChunk());
+        if (quiet >= kQuietMs || elapsed >= kSettleLimitMs || !IsPortOpen())
+            return;
+        const int nap = int(qMin(kQuietMs - quiet, kSettleLimitMs - elapsed));
+        if (ui) {
+            TUiYield yield;
+            QEventLoop loop;
+            QTimer::singleShot(nap, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+            loop.exec();
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(nap));
+        }
+    }
 }
 
 TDrainMonitor &DrainMonitor()

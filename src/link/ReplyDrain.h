@@ -43,6 +43,16 @@ void RunWhenQuiet(const std::function<void()> &command);
 void WaitUntilQuiet();
 void CancelQuietWait();
 
+// The most a new connection's first exchange waits for the line to go quiet.
+inline constexpr int kSettleLimitMs = 3000;
+
+// Waits until the analyzer has sent nothing for kQuietMs, counting from the
+// call, so that what was still on its way when the port opened counts too;
+// gives up after kSettleLimitMs, or when the port closes. On the UI thread
+// the UI events are processed meanwhile (marked as yielding, so that they
+// cannot start an exchange).
+void WaitForQuietLine();
+
 // Tells the window when a drain begins and ends.
 class TDrainMonitor : public QObject
 {

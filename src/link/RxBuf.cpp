@@ -56,6 +56,20 @@ void TRxBuf::AppendCapped(QByteArrayView chunk)
     }
 }
 
+// With CS held. Drops whole lines from the front until at most limit bytes
+// remain; the unfinished line is shorter than any limit and stays.
+void TRxBuf::DropOldestLines(qsizetype limit)
+{
+    const qsizetype excess = buf.size() - limit;
+    if (excess <= 0)
+        return;
+    const qsizetype cr = buf.indexOf('\r', excess - 1);
+    if (cr < 0)
+        return;
+    buf.remove(0, cr + 1);
+    FindFirstCR(0);
+}
+
 void TRxBuf::OnRxBuf(const char *Buffer, qint32 Count)
 {
     if (Count <= 0)
@@ -70,6 +84,7 @@ void TRxBuf::OnRxBuf(const char *Buffer, qint32 Count)
         AppendCapped(QByteArrayView(Buffer, Count));
         if (CRIdx <= 0)
             FindFirstCR(oldSize);
+        DropOldestLines(ExchangeBusy() ? kMaxReplyBacklog : kMaxUnaskedBytes);
         lineReady = CRIdx > 0;
     }
     if (lineReady) {
@@ -134,6 +149,12 @@ void TRxBuf::SetDiscarding(bool on)
     }
     FLineCond.notify_all();
     emit WakeUp();
+}
+
+qsizetype TRxBuf::BufferedBytes()
+{
+    std::lock_guard lock(CS);
+    return buf.size();
 }
 
 qint64 TRxBuf::MsSinceLastChunk() const

@@ -23,6 +23,15 @@ inline constexpr qint64 kReplyTimeoutMs = 5000;
 // buffer grow without bound.
 inline constexpr qsizetype kMaxLineBytes = 256;
 
+// The most bytes the receiver holds while no exchange is in progress: lines
+// nobody asked for (an analyzer that keeps sending while the program idles)
+// are dropped oldest first beyond this, so memory stays flat under any flood.
+// The next exchange empties the receiver anyway.
+inline constexpr qsizetype kMaxUnaskedBytes = 4096;
+// The same bound during an exchange: far above any reply (an unpaced sweep
+// may arrive in one burst before its reader catches up), yet still a bound.
+inline constexpr qsizetype kMaxReplyBacklog = 1 << 20;
+
 // The line receiver: collects the bytes the analyzer sends and cuts them into
 // CR-terminated lines (an LF right after a CR is dropped with the next line).
 // Chunks may arrive on any thread; GetLine may wait on any thread.
@@ -52,6 +61,8 @@ public:
     // when it begins) and GetLine throws TReplyAbandoned, also one already
     // waiting; for a reply that was given up before its end.
     void SetDiscarding(bool on);
+    // Bytes held now, complete lines and the unfinished one.
+    qsizetype BufferedBytes();
     // Milliseconds since the last chunk arrived, dropped or not.
     qint64 MsSinceLastChunk() const;
     // Lets GetLine wait again; used when the port has opened.
@@ -67,6 +78,7 @@ private:
     bool HasLineOrCancelled(quint64 epoch);
     void FindFirstCR(qsizetype from);
     void AppendCapped(QByteArrayView chunk);
+    void DropOldestLines(qsizetype limit);
     void EmptyBuffer();
 
     std::mutex CS;            // guards buf and CRIdx, for buffer work only

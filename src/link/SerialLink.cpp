@@ -1,5 +1,6 @@
 #include "SerialLink.h"
 
+#include "PortLoss.h"
 #include "RxBuf.h"
 
 #include <QElapsedTimer>
@@ -87,18 +88,11 @@ void DeliverReceived()
     RxBuf().OnRxBuf(data.constData(), qint32(data.size()));
 }
 
-// A device that went away (unplugged, or a pseudo-terminal whose other end
-// hung up) shows as a resource error or as a read error that repeats for
-// as long as the port stays open; either way the link is gone.
 void HandlePortError(QSerialPort::SerialPortError error)
 {
     QSerialPort *port = Link().Port;
-    if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError)
-        return;
-    if (!port || !port->isOpen())
-        return;
-    ClosePort();
-    emit PortMonitor().ConnectionLost();
+    if (MeansDeviceGone(error) && port && port->isOpen())
+        LosePort();
 }
 
 void WriteAll(int fd, const QByteArray &bytes)
@@ -183,6 +177,7 @@ void OpenPort(const QString &name)
         std::lock_guard lock(s.WriteLock);
         s.Fd = int(port.handle());
     }
+    WatchPortDevice(PortDevicePath(name));
     RxBuf().ResumeWaits();
 }
 
@@ -193,6 +188,7 @@ void ClosePort()
         return;
     DetachHandlers();
     ForgetDescriptor();
+    WatchPortDevice({});
     s.Port->close();
     RxBuf().CancelWaits();
 }

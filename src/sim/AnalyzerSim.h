@@ -54,7 +54,9 @@ public:
     // Waits until CommandsHandled() >= total; false on timeout.
     bool WaitForCommands(int total, int timeoutMs) const;
 
-    // The wire log: every byte received, in order, and the commands cut at CR (or LF)
+    // The wire log: every byte received, in order, and the commands cut at CR (or LF);
+    // only the newest (kMaxLoggedBytes bytes, kMaxLoggedCommands commands, up to
+    // twice as many), so that hours of use or a flood cannot make it grow
     QByteArray ReceivedBytes() const;
     QList<QByteArray> ReceivedCommands() const; // without the line end
     void ClearLog();

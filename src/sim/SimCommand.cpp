@@ -44,10 +44,14 @@ QList<QByteArray> TCommandSplitter::Feed(const QByteArray &bytes)
         if (c == '\n' && afterCR)
             continue;
         if (c == '\r' || c == '\n') {
-            lines.append(FPending);
+            lines.append(FOverlong ? QByteArray() : FPending);
             FPending.clear();
-        } else {
+            FOverlong = false;
+        } else if (FPending.size() < kMaxCommandBytes && !FOverlong) {
             FPending.append(c);
+        } else {
+            FPending.clear();
+            FOverlong = true;
         }
     }
     return lines;
@@ -57,4 +61,5 @@ void TCommandSplitter::Reset()
 {
     FPending.clear();
     FAfterCR = false;
+    FOverlong = false;
 }

@@ -136,6 +136,12 @@ void TSimState::LogReceived(const QByteArray &bytes, const QList<QByteArray> &co
     std::lock_guard lock(FLock);
     FRxBytes += bytes;
     FRxCommands += commands;
+    // Cut back only at twice the limit, so that a flood costs no copy of
+    // the whole log per chunk.
+    if (FRxBytes.size() > 2 * kMaxLoggedBytes)
+        FRxBytes.remove(0, FRxBytes.size() - kMaxLoggedBytes);
+    if (FRxCommands.size() > 2 * kMaxLoggedCommands)
+        FRxCommands.remove(0, FRxCommands.size() - kMaxLoggedCommands);
 }
 
 QByteArray TSimState::ReceivedBytes() const

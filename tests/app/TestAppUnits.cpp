@@ -190,6 +190,9 @@ private slots:
         QTest::newRow("lite") << "1.0.60.lite" << "1.0.60.lite" << 60000000 << true << true;
         QTest::newRow("ceiling") << "SWR 1.0.200" << "1.0.200" << 150000000 << true << false;
         QTest::newRow("huge field") << "1.0.5000" << "1.0.5000" << 150000000 << true << false;
+        // Negative fields came up in fuzzing: -3000 MHz in 32 bits of Hz used to
+        // wrap round to 1.29 GHz, above the ceiling.
+        QTest::newRow("negative field beyond 32 bits") << "1.0.-3000" << "1.0.-3000" << -2147000000 << true << false;
         QTest::newRow("not a number") << "1.0.abc" << "1.0.abc" << 150000000 << true << false;
         QTest::newRow("two parts") << "1.0" << "1.0" << 150000000 << false << false;
         QTest::newRow("trailing dot") << "1.0." << "1.0." << 150000000 << false << false;

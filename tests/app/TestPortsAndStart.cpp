@@ -9,6 +9,7 @@
 #include "PortHelp.h"
 
 #include <QAbstractItemView>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <QtTest>
@@ -88,6 +89,31 @@ private slots:
             QCOMPARE(ports[i].Device, sorted[i].Device);
             QVERIFY2(ports[i].Device.startsWith(QStringLiteral("/dev/")), qPrintable(ports[i].Device));
         }
+    }
+
+    // A USB adapter is listed under the link udev made for it, whichever
+    // ttyUSB it is this time; a device without one keeps its own path.
+    void usbAdaptersGoByTheirStableNames()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("serial/by-id")));
+        const QString byId = dir.filePath(QStringLiteral("serial/by-id"));
+        for (const char *node : {"ttyUSB1", "ttyUSB2", "ttyS0"}) {
+            QFile f(dir.filePath(QLatin1String(node)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const QString stable = byId + QStringLiteral("/usb-Silicon_Labs_CP2102_0001-if00-port0");
+        QVERIFY(QFile::link(QStringLiteral("../../ttyUSB1"), stable));  // relative, as udev makes them
+        QVERIFY(QFile::link(QStringLiteral("../../gone"), byId + QStringLiteral("/usb-dangling")));
+        std::vector<TPortEntry> ports{{dir.filePath(QStringLiteral("ttyUSB1")), QStringLiteral("CP2102"), true},
+                                      {dir.filePath(QStringLiteral("ttyUSB2")), QString(), true},
+                                      {dir.filePath(QStringLiteral("ttyS0")), QString(), false}};
+        const std::vector<TPortEntry> named = WithStableNames(ports, byId);
+        QCOMPARE(named[0].Device, stable);
+        QCOMPARE(named[0].Description, QStringLiteral("CP2102"));
+        QCOMPARE(named[1].Device, ports[1].Device);
+        QCOMPARE(named[2].Device, ports[2].Device);
+        QCOMPARE(WithStableNames(ports, dir.filePath(QStringLiteral("none")))[0].Device, ports[0].Device);
     }
 
     void portList()

@@ -2,8 +2,10 @@
 // pseudo-terminal.
 #include "AnalyzerCommands.h"
 #include "AnalyzerSim.h"
+#include "PtyPort.h"
 #include "ErrorOf.h"
 #include "ExchangeGuard.h"
+#include "ReplyDrain.h"
 #include "RxBuf.h"
 #include "SerialLink.h"
 
@@ -17,7 +19,9 @@
 #include <atomic>
 #include <cerrno>
 #include <memory>
+#include <poll.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace Vantrel;
 
@@ -75,6 +79,8 @@ private slots:
     void portLostBetweenTwoReadingsEndsTheSweepAtOnce();
     void secondExchangeDuringAUiThreadSweepFailsAtOnce();
     void uiThreadExchangeDuringAWorkerSweepFailsAtOnce();
+    void readingsStillOnTheWireAfterReopenAreNotTheFirmware_data();
+    void readingsStillOnTheWireAfterReopenAreNotTheFirmware();
 
 private:
     std::unique_ptr<TAnalyzerSim> Connect(TSimOptions options = {});
@@ -453,6 +459,69 @@ void TestLinkPty::uiThreadExchangeDuringAWorkerSweepFailsAtOnce()
     QCOMPARE(values, Expected(*sim, kStart, kStep, kCount, false));
     QVERIFY(sim->WaitForCommands(2, 1000));
     QCOMPARE(sim->ReceivedCommands(), Commands({"f 3000000", "r 100000 60"}));
+}
+
+
+namespace {
+
+// An analyzer that is still sending the readings of a sweep cut off by a
+// close when the port opens again: readings every 20 ms for floodMs, then,
+// once "w" has come in, the firmware text.
+void FloodThenIdentify(int masterFd, int floodMs, std::atomic<bool> &stop)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < floodMs && !stop) {
+        (void)::write(masterFd, "520\r\n", 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    QByteArray received;
+    while (!received.contains("w\r") && !stop) {
+        pollfd pfd{masterFd, POLLIN, 0};
+        if (::poll(&pfd, 1, 50) > 0) {
+            char buf[64];
+            const ssize_t n = ::read(masterFd, buf, sizeof buf);
+            if (n > 0)
+                received.append(buf, n);
+        }
+    }
+    (void)::write(masterFd, "SWR 1.2.150\r", 12);
+}
+
+} // namespace
+
+void TestLinkPty::readingsStillOnTheWireAfterReopenAreNotTheFirmware_data()
+{
+    QTest::addColumn<int>("floodMs");
+    QTest::addColumn<QString>("firmware");
+    QTest::newRow("readings stop after 0.6 s") << 600 << QStringLiteral("SWR 1.2.150");
+    // The wait gives up after its limit and the identification goes on.
+    QTest::newRow("readings never stop") << 60000 << QString();
+}
+
+// The identification waits for the line to go quiet before it asks.
+void TestLinkPty::readingsStillOnTheWireAfterReopenAreNotTheFirmware()
+{
+    QFETCH(int, floodMs);
+    QFETCH(QString, firmware);
+    TPtyPort pty;
+    pty.Open();
+    OpenPort(pty.SlavePath());
+    std::atomic<bool> stop{false};
+    std::thread analyzer(FloodThenIdentify, pty.MasterFd(), floodMs, std::ref(stop));
+    QElapsedTimer clock;
+    clock.start();
+    QString reply;
+    const QString error = ErrorOf([&] { reply = CmdGetVersion(); });
+    const qint64 took = clock.elapsed();
+    stop = true;
+    analyzer.join();
+    QCOMPARE(error, QString());
+    if (!firmware.isEmpty()) {
+        QCOMPARE(reply, firmware);
+        QVERIFY2(took >= floodMs, qPrintable(QString::number(took)));
+    }
+    QVERIFY2(took < kSettleLimitMs + 1000, qPrintable(QString::number(took)));
 }
 
 QTEST_GUILESS_MAIN(TestLinkPty)

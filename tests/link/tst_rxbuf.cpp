@@ -1,3 +1,4 @@
+#include "ExchangeGuard.h"
 #include "RxBuf.h"
 
 #include <QElapsedTimer>
@@ -53,6 +54,8 @@ private slots:
     void lineArrivingLaterEndsTheWait();
     void timesOutOnlyAfterTheLimitOnBothThreads();
     void cancelEndsWaitsAtOnce();
+    void unaskedFloodKeepsOnlyTheNewestLines();
+    void burstDuringAnExchangeIsKeptWhole();
 };
 
 void TestRxBuf::cutsChunksIntoLines_data()
@@ -263,6 +266,59 @@ void TestRxBuf::cancelEndsWaitsAtOnce()
     rx.ResumeWaits();
     QTimer::singleShot(100, this, [&] { Feed(rx, "6\r"); });
     QCOMPARE(LineOrError(rx), QStringLiteral("6"));
+}
+
+namespace {
+
+// Lines "0".."count-1", CR LF each, `perChunk` lines to a chunk; returns the
+// most bytes the receiver held after any chunk.
+qsizetype FeedNumbered(TRxBuf &rx, int count, int perChunk)
+{
+    qsizetype most = 0;
+    for (int first = 0; first < count; first += perChunk) {
+        QByteArray chunk;
+        for (int i = first; i < qMin(count, first + perChunk); ++i)
+            chunk += QByteArray::number(i) + "\r\n";
+        Feed(rx, chunk);
+        most = qMax(most, rx.BufferedBytes());
+    }
+    return most;
+}
+
+} // namespace
+
+// An analyzer that keeps sending while nobody asks: the receiver holds no
+// more than kMaxUnaskedBytes, the oldest lines going first, and what is left
+// are the newest lines, whole and in order, with the unfinished one intact.
+void TestRxBuf::unaskedFloodKeepsOnlyTheNewestLines()
+{
+    TRxBuf rx;
+    constexpr int kLines = 300000;  // about 2 MB
+    const qsizetype most = FeedNumbered(rx, kLines, 500);
+    Feed(rx, "12");
+    QVERIFY2(most <= kMaxUnaskedBytes, qPrintable(QString::number(most)));
+    QVERIFY(rx.BufferedBytes() <= kMaxUnaskedBytes);
+    Feed(rx, "3\r");
+    const QStringList lines = DrainLines(rx);
+    QVERIFY2(lines.size() > 300, qPrintable(QString::number(lines.size())));
+    QCOMPARE(lines.last(), QStringLiteral("123"));
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        QCOMPARE(lines[i], QString::number(kLines - (lines.size() - 1) + i));
+    QCOMPARE(rx.BufferedBytes(), 0);
+}
+
+// A reply that arrives faster than its reader takes it (an unpaced sweep) is
+// asked for: nothing of it is dropped.
+void TestRxBuf::burstDuringAnExchangeIsKeptWhole()
+{
+    TRxBuf rx;
+    constexpr int kLines = 20000;  // about 130 KB
+    TExchange exchange;
+    QVERIFY(FeedNumbered(rx, kLines, kLines) > kMaxUnaskedBytes);
+    const QStringList lines = DrainLines(rx);
+    QCOMPARE(lines.size(), kLines);
+    QCOMPARE(lines.first(), QStringLiteral("0"));
+    QCOMPARE(lines.last(), QString::number(kLines - 1));
 }
 
 QTEST_GUILESS_MAIN(TestRxBuf)

@@ -34,7 +34,21 @@ void TPtyClient::Close()
 
 void TPtyClient::Write(const QByteArray &bytes)
 {
-    [[maybe_unused]] const ssize_t n = ::write(FFd, bytes.constData(), size_t(bytes.size()));
+    // The port is non-blocking: a large write waits for room, a few seconds
+    // at most.
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(FFd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        pollfd pfd{FFd, POLLOUT, 0};
+        if (n == 0 || errno != EAGAIN || ::poll(&pfd, 1, 5000) <= 0)
+            return;
+    }
 }
 
 bool TPtyClient::Fill(int timeoutMs)

@@ -5,6 +5,7 @@
 #include "PtyClient.h"
 
 #include "ReadingMath.h"
+#include "SimCommand.h"
 
 #include <QElapsedTimer>
 #include <QSerialPort>
@@ -175,6 +176,23 @@ private slots:
         QCOMPARE(FClient->ReadUntilQuiet(300), QByteArray());
         FClient->Write("f 2000000\nr 0 1\n");
         QCOMPARE(FClient->ReadUntilQuiet(kQuietMs), ExpectedSweep(sim, 2000000, 0, 1, false));
+    }
+
+    // Megabytes without a line end: the simulator keeps neither the line nor
+    // more than its log's share of the bytes, and answers the next command.
+    void floodWithoutLineEndStaysSmall()
+    {
+        TAnalyzerSim &sim = Sim();
+        const QByteArray megabyte(1 << 20, 'x');
+        for (int i = 0; i < 8; ++i)
+            FClient->Write(megabyte);
+        FClient->Send("");
+        FClient->Send("w");
+        QCOMPARE(FClient->ReadUntilQuiet(kQuietMs), QByteArray("SWR 1.2.150\r"));
+        const QByteArray log = sim.ReceivedBytes();
+        QVERIFY2(log.size() <= 2 * kMaxLoggedBytes, qPrintable(QString::number(log.size())));
+        QVERIFY(log.endsWith("x\rw\r"));
+        QCOMPARE(sim.ReceivedCommands().mid(sim.ReceivedCommands().size() - 2), (QList<QByteArray>{"", "w"}));
     }
 
     // Commands that arrive while a sweep is being answered are acted on

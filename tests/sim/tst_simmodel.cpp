@@ -231,6 +231,22 @@ private slots:
         QCOMPARE(s.Feed("\no\r\r"), (QList<QByteArray>{"o", ""}));
     }
 
+    // A client that never ends its line cannot make the simulator grow: no
+    // more than one line's worth is held, the overlong line is no command,
+    // and the next line is read as usual.
+    void overlongCommandIsHeldNoLongerThanOneLine()
+    {
+        TCommandSplitter s;
+        const QByteArray megabyte(1 << 20, 'w');
+        for (int i = 0; i < 8; ++i) {
+            QCOMPARE(s.Feed(megabyte), QList<QByteArray>());
+            QVERIFY(s.PendingBytes() <= kMaxCommandBytes);
+        }
+        QCOMPARE(s.Feed("\rw\r"), (QList<QByteArray>{"", "w"}));
+        const QByteArray longest = "f 1" + QByteArray(kMaxCommandBytes - 3, '0');
+        QCOMPARE(s.Feed(longest + "\r" + longest + "0\rz1\r"), (QList<QByteArray>{longest, "", "z1"}));
+    }
+
     void parseLoadText_data()
     {
         QTest::addColumn<QString>("text");
