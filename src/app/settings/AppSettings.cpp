@@ -3,21 +3,30 @@
 #include "IniFile.h"
 #include "NumberText.h"
 
+#include <variant>
+
 namespace Vantrel {
 
 namespace {
 
 const QString kSection = QStringLiteral("Settings");
 
-qint32 ReadInt(const TIniFile &ini, const char *key, qint32 def)
+// Every key of the section once, with the field it keeps, in the order Save
+// writes them; reading and writing both go by this table.
+struct TKey
 {
-    return ParseIntOrHex(ini.Value(kSection, QString::fromLatin1(key))).value_or(def);
-}
+    const char *Name;
+    std::variant<qint32 TAppSettings::*, QString TAppSettings::*, TDispMode TAppSettings::*, bool TAppSettings::*> Field;
+};
 
-bool ReadBool(const TIniFile &ini, const char *key, bool def)
-{
-    return ReadInt(ini, key, def ? 1 : 0) != 0;
-}
+const TKey kKeys[] = {
+    {"range_start", &TAppSettings::range_start}, {"range_stop", &TAppSettings::range_stop},
+    {"range_points", &TAppSettings::range_points}, {"track_limit", &TAppSettings::track_limit},
+    {"port", &TAppSettings::port},               {"disp_mode", &TAppSettings::disp_mode},
+    {"R_vis", &TAppSettings::R_vis},             {"X_vis", &TAppSettings::X_vis},
+};
+
+template <class... F> struct TOverload : F... { using F::operator()...; };
 
 } // namespace
 
@@ -25,32 +34,42 @@ TAppSettings TAppSettings::Load(const QString &path)
 {
     const TIniFile ini(path);
     TAppSettings s;
-    const TAppSettings def;
-    s.range_start = ReadInt(ini, "range_start", def.range_start);
-    s.range_stop = ReadInt(ini, "range_stop", def.range_stop);
-    s.range_points = ReadInt(ini, "range_points", def.range_points);
-    s.track_limit = ReadInt(ini, "track_limit", def.track_limit);
-    s.port = ini.Value(kSection, QStringLiteral("port"));
-    const qint32 mode = ReadInt(ini, "disp_mode", int(def.disp_mode));
-    s.R_vis = ReadBool(ini, "R_vis", def.R_vis);
-    s.X_vis = ReadBool(ini, "X_vis", def.X_vis);
-    s.disp_mode = IsValidDispMode(mode) ? TDispMode(mode) : def.disp_mode;
+    for (const TKey &key : kKeys) {
+        const QString text = ini.Value(kSection, QString::fromLatin1(key.Name));
+        // Missing or not an integer: the default, which s still holds.
+        auto readInt = [&](qint32 def) { return ParseIntOrHex(text).value_or(def); };
+        std::visit(TOverload{
+                       [&](qint32 TAppSettings::*f) { s.*f = readInt(s.*f); },
+                       [&](QString TAppSettings::*f) { s.*f = text; },
+                       [&](TDispMode TAppSettings::*f) {
+                           const qint32 mode = readInt(int(s.*f));
+                           if (IsValidDispMode(mode))
+                               s.*f = TDispMode(mode);
+                       },
+                       [&](bool TAppSettings::*f) { s.*f = readInt(s.*f ? 1 : 0) != 0; },
+                   },
+                   key.Field);
+    }
     if (s.range_points < 1)
-        s.range_points = def.range_points;
+        s.range_points = TAppSettings().range_points;
     return s;
 }
 
 void TAppSettings::Save(const QString &path) const
 {
     TIniFile ini(path);
-    ini.SetValue(kSection, QStringLiteral("range_start"), QString::number(range_start));
-    ini.SetValue(kSection, QStringLiteral("range_stop"), QString::number(range_stop));
-    ini.SetValue(kSection, QStringLiteral("range_points"), QString::number(range_points));
-    ini.SetValue(kSection, QStringLiteral("track_limit"), QString::number(track_limit));
-    ini.SetValue(kSection, QStringLiteral("port"), port);
-    ini.SetValue(kSection, QStringLiteral("disp_mode"), QString::number(int(disp_mode)));
-    ini.SetValue(kSection, QStringLiteral("R_vis"), R_vis ? QStringLiteral("1") : QStringLiteral("0"));
-    ini.SetValue(kSection, QStringLiteral("X_vis"), X_vis ? QStringLiteral("1") : QStringLiteral("0"));
+    for (const TKey &key : kKeys) {
+        const QString text = std::visit(TOverload{
+                                            [&](qint32 TAppSettings::*f) { return QString::number(this->*f); },
+                                            [&](QString TAppSettings::*f) { return this->*f; },
+                                            [&](TDispMode TAppSettings::*f) { return QString::number(int(this->*f)); },
+                                            [&](bool TAppSettings::*f) {
+                                                return this->*f ? QStringLiteral("1") : QStringLiteral("0");
+                                            },
+                                        },
+                                        key.Field);
+        ini.SetValue(kSection, QString::fromLatin1(key.Name), text);
+    }
     ini.Save();
 }
 
