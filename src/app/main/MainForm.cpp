@@ -3,11 +3,11 @@
 #include "AboutForm.h"
 #include "AmateurBands.h"
 #include "AnalyzerCommands.h"
+#include "CursorReadout.h"
 #include "DispMode.h"
 #include "FreqRangeBox.h"
 #include "GraphM.h"
 #include "GraphReadout.h"
-#include "NumberText.h"
 #include "ProgressDlg.h"
 #include "RangeCheck.h"
 #include "RepeatTracks.h"
@@ -22,9 +22,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSerialPort>
 
 using namespace Vantrel;
@@ -56,10 +56,7 @@ TMainForm::TMainForm(const TAppFiles &files, QWidget *parent)
     FSimLoad = std::make_unique<TfrmSimLoad>();
     FCalibration = new TfrmCalibration(ProgressWindow(), this);
     FCalibration->setWindowModality(Qt::WindowModal);
-    FCalibration->OnError = [this](const QString &msg) {
-        if (OnError)
-            OnError(msg);
-    };
+    FCalibration->OnError = [this](const QString &msg) { if (OnError) OnError(msg); };
     FCalibration->OnSave = [this](const TCalibrationData &cb) { TakeCalibration(cb); };
     FAbout = new TfrmAbout(this);
 
@@ -82,11 +79,6 @@ void TMainForm::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-bool TMainForm::IsBusy() const
-{
-    return FSweeps->IsBusy();
-}
-
 void TMainForm::Guarded(const std::function<void()> &handler)
 {
     try {
@@ -95,16 +87,6 @@ void TMainForm::Guarded(const std::function<void()> &handler)
         if (OnError)
             OnError(QString::fromUtf8(e.what()));
     }
-}
-
-TTrackLayout TMainForm::Layout() const
-{
-    return {Settings.R_vis, Settings.X_vis};
-}
-
-void TMainForm::SaveSettings()
-{
-    Settings.Save(FFiles.Settings);
 }
 
 // ---- port and identification ------------------------------------------------
@@ -133,10 +115,7 @@ void TMainForm::OpenAnalyzer(const QString &name)
     ClosePortAndSimulator();
     // The button and the simulated-load window follow the port also when
     // the identification fails with the port open.
-    struct TShowState {
-        TMainForm *Form;
-        ~TShowState() { Form->UpdateConnectionState(); }
-    } showState{this};
+    const auto showState = qScopeGuard([this] { UpdateConnectionState(); });
     const TFirmwareId id = Analyzer.Open(name, CbData.XTalFreq);
     Settings.port = name;
     if (Analyzer.Lite) {
@@ -238,15 +217,8 @@ void TMainForm::StopSweep()
 void TMainForm::RunClick()
 {
     Single(TSingleSweep::Run, [this] {
-        const int n = GraphM->Curves()->Count();
-        if (n == 0) {
-            AddGraph();
-        } else if (n <= Layout().CurvesPerTrack()) {
-            ClearAll();
-            AddGraph();
-        } else {
-            EmptyNewestTrack(*GraphM->Curves(), Layout());
-        }
+        ReadyRunTrack(*GraphM, Settings.disp_mode, Layout());
+        UpdateTracks();
     });
 }
 
@@ -332,16 +304,7 @@ void TMainForm::NavigatorClick()
 
 void TMainForm::GraphMMouseMove(QPoint pos)
 {
-    // The graph's measuring state is still that of the move before.
-    if (GraphM->IsMeasureDown && GraphM->IsMeasureMove) {
-        lbCurPos->setText(MeasureText(GraphM->PointToGraphPoint(GraphM->MeasureFrom),
-                                      GraphM->PointToGraphPoint(GraphM->MeasureTo), Settings.disp_mode));
-        return;
-    }
-    std::optional<double> right;
-    if (Settings.R_vis || Settings.X_vis)
-        right = GraphM->PointToGraphPointR(pos).Y;
-    lbCurPos->setText(CursorText(GraphM->PointToGraphPoint(pos), Settings.disp_mode, right));
+    lbCurPos->setText(CursorReadout(*GraphM, pos, Settings.disp_mode, Settings.R_vis || Settings.X_vis));
 }
 
 void TMainForm::GraphMMarkerGetText(int index, QString &text)
@@ -387,13 +350,18 @@ void TMainForm::btnFreqRangeOKClick()
     Guarded([this] {
         const TSweepRange r = CheckRange(gbFreqRange->edStartFreq->text(), gbFreqRange->edStopFreq->text(),
                                          gbFreqRange->edPoints->text(), Analyzer.MaxFreq);
-        Settings.range_start = r.Start;
-        Settings.range_stop = r.Stop;
-        Settings.range_points = r.Points;
         HideRangeBox();
-        UpdateRangeCaption();
-        SaveSettings();
+        TakeRange(r.Start, r.Stop, r.Points);
     });
+}
+
+void TMainForm::TakeRange(qint32 start, qint32 stop, qint32 points)
+{
+    Settings.range_start = start;
+    Settings.range_stop = stop;
+    Settings.range_points = points;
+    UpdateRangeCaption();
+    SaveSettings();
 }
 
 void TMainForm::RangeCancelClick()
@@ -404,12 +372,9 @@ void TMainForm::RangeCancelClick()
 void TMainForm::ViewToRangeClick()
 {
     Guarded([this] {
-        Settings.range_start = RoundHalfEven(GraphM->scMinX);
-        Settings.range_stop = RoundHalfEven(GraphM->scMaxX);
+        TakeRange(RoundHalfEven(GraphM->scMinX), RoundHalfEven(GraphM->scMaxX), Settings.range_points);
         gbFreqRange->edStartFreq->setText(QString::number(Settings.range_start));
         gbFreqRange->edStopFreq->setText(QString::number(Settings.range_stop));
-        UpdateRangeCaption();
-        SaveSettings();
     });
 }
 

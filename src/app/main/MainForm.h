@@ -61,9 +61,9 @@ public:
 
     // The single sweep, the repeat mode and the busy state.
     Vantrel::TSweepController &Sweeps() const { return *FSweeps; }
-    bool IsBusy() const;
+    bool IsBusy() const { return FSweeps->IsBusy(); }
     // Where the tracks' curves lie, as the settings show R and X.
-    Vantrel::TTrackLayout Layout() const;
+    Vantrel::TTrackLayout Layout() const { return {Settings.R_vis, Settings.X_vis}; }
     void AddGraph();
     // Escape: ends a single sweep within moments, keeping its points; the
     // analyzer's rest of the reply is dropped while it comes.
@@ -151,10 +151,12 @@ private:
     void PlaceAnchored();
     void FillPortList(const QString &savedPort);
     void UpdateCommandStates();
-    void SaveSettings();
+    void SaveSettings() { Settings.Save(FFiles.Settings); }
     void ApplyDispMode();
     void UpdateRangeCaption();
     void HideRangeBox();
+    // The range to sweep: captioned and saved.
+    void TakeRange(qint32 start, qint32 stop, qint32 points);
     void UpdateTrackLimitCaption();
     void UpdateConnectionState();
     void ClearAll();

@@ -67,4 +67,16 @@ void EmptyNewestTrack(TCurves &curves, const TTrackLayout &layout)
             curves.Items(i)->ClearPoints();
 }
 
+void ReadyRunTrack(TGraphM &graph, TDispMode dispMode, const TTrackLayout &layout)
+{
+    TCurves &curves = *graph.Curves();
+    const int n = curves.Count();
+    if (n > 0 && n <= layout.CurvesPerTrack())
+        ClearTracks(graph);
+    if (n <= layout.CurvesPerTrack())
+        AddTrack(curves, dispMode, layout.Rv, layout.Xv);
+    else
+        EmptyNewestTrack(curves, layout);
+}
+
 } // namespace Vantrel

@@ -26,6 +26,11 @@ void KeepNewestCurves(TCurves &curves, int keepCurves);
 // Keep last: deletes curves from the front until only the newest track is left.
 void KeepLastTrack(TCurves &curves, const TTrackLayout &layout);
 
+// Readies "Run", which sweeps into the newest track again: on an empty graph
+// a first track is added; with one track only the graph is cleared (see
+// ClearTracks) and the track made anew; else the newest track is emptied.
+void ReadyRunTrack(TGraphM &graph, TDispMode dispMode, const TTrackLayout &layout);
+
 // Empties the points of the newest track's curves; the curves stay.
 void EmptyNewestTrack(TCurves &curves, const TTrackLayout &layout);
 
