@@ -9,13 +9,12 @@
 #include "MainForm.h"
 #include "RepThread.h"
 #include "RepeatTracks.h"
-#include "SerialLink.h"
+#include "SimPort.h"
 #include "Tracks.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -79,11 +78,8 @@ double CycleGapMs()
 {
     TSimOptions opt;
     opt.Paced = true;
-    TAnalyzerSim sim(opt);
-    sim.Start();
-    QSerialPort port;
-    SetPort(&port);
-    OpenPort(sim.PortName());
+    TSimPort rig(opt);
+    TAnalyzerSim &sim = rig.Sim;
 
     TGraphM graph;
     graph.resize(1072, 508);
@@ -142,8 +138,6 @@ double CycleGapMs()
                 gaps.push_back(Ms(when - timed.CycleEnds[c]));
                 break;
             }
-    ClosePort();
-    SetPort(nullptr);
     std::printf("# cycle gaps measured: %zu\n", gaps.size());
     return Percentile(gaps, 0.5);
 }

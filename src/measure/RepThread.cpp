@@ -16,19 +16,8 @@ namespace Vantrel {
 namespace {
 
 constexpr auto kPauseIdle = std::chrono::milliseconds(100);
-constexpr TRgb kMainColor{255, 0, 0}, kRColor{0, 0, 255}, kXColor{0, 255, 0};
-
-int Fade(int component, int d, int k)
-{
-    return component != 0 ? component : ((k - d) * 255) / (k + 1);
-}
 
 } // namespace
-
-TRgb FadeColor(TRgb base, int d, int k)
-{
-    return {Fade(base.R, d, k), Fade(base.G, d, k), Fade(base.B, d, k)};
-}
 
 TRepThread::TRepThread(TRepeatTracks &target, const TCalibrationData &cb, qint32 f1, qint32 f2, qint32 nn,
                        qint32 tracks)
@@ -94,34 +83,28 @@ void TRepThread::Cycle()
 {
     TCycleStart c;
     RunOnUi([&] { c = FTarget.StartCycle(); });
-    const int nc = 1 + (c.Rv ? 1 : 0) + (c.Xv ? 1 : 0);
+    const TTrackLayout layout{c.Rv, c.Xv};
     const qint32 ff1 = std::max(RoundHalfEven(c.VisibleMinX), f1);
     const qint32 ff2 = std::min(RoundHalfEven(c.VisibleMaxX), f2);
-    const int cidx = c.CurveCount - nc;
-    const int k = cidx / nc;
+    const TTrackCurves newest = layout.Newest(c.CurveCount);
+    const int k = layout.OlderTracks(c.CurveCount);
 
-    for (int d = 0; d < k; ++d) {
-        FTarget.SetCurveColor(d * nc, FadeColor(kMainColor, d, k));
-        if (c.Rv)
-            FTarget.SetCurveColor(d * nc + 1, FadeColor(kRColor, d, k));
-        if (c.Xv)
-            FTarget.SetCurveColor(d * nc + (c.Rv ? 2 : 1), FadeColor(kXColor, d, k));
-    }
+    for (int d = 0; d < k; ++d)
+        for (TTrackCurve kind : layout.Kinds())
+            FTarget.SetCurveColor(layout.Track(d).Of(kind), TTrackLayout::FadedColor(kind, d, k));
 
     TSweepSink sink;
-    sink.AddMain = [&](qint32 freq, double value) { FTarget.AddPoint(cidx, freq, value); };
-    const int rIdx = c.Rv ? cidx + 1 : -1;
-    const int xIdx = c.Xv ? cidx + (c.Rv ? 2 : 1) : -1;
+    sink.AddMain = [&](qint32 freq, double value) { FTarget.AddPoint(newest.Main, freq, value); };
     sink.AddRX = [&](qint32 freq, const TRX &rx) {
-        if (rIdx >= 0)
-            FTarget.AddPoint(rIdx, freq, rx.R);
-        if (xIdx >= 0)
-            FTarget.AddPoint(xIdx, freq, rx.X);
+        if (newest.R >= 0)
+            FTarget.AddPoint(newest.R, freq, rx.R);
+        if (newest.X >= 0)
+            FTarget.AddPoint(newest.X, freq, rx.X);
     };
     sink.StopRequested = [this] { return FTerminated.load(); };
     if (RunSweep(FCb, {ff1, ff2, nn, c.Mode, c.Rv, c.Xv}, sink) == TSweepEnd::StoppedInPlainPass)
         return;
-    RunOnUi([&] { FTarget.TrimTracks(tracks * nc); });
+    RunOnUi([&] { FTarget.TrimTracks(tracks * layout.CurvesPerTrack()); });
 }
 
 void TRepThread::RunOnUi(const std::function<void()> &step)

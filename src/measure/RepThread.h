@@ -2,6 +2,7 @@
 
 #include "CalibrationData.h"
 #include "DisplayValue.h"
+#include "TrackLayout.h"
 
 #include <QString>
 
@@ -13,17 +14,6 @@
 class QObject;
 
 namespace Vantrel {
-
-// A colour as red, green and blue, 0..255 each.
-struct TRgb
-{
-    int R = 0, G = 0, B = 0;
-    bool operator==(const TRgb &) const = default;
-};
-
-// The colour of older track d (0 = oldest) of k older tracks: the components
-// that are zero in base rise towards 255 the older the track, the others stay.
-TRgb FadeColor(TRgb base, int d, int k);
 
 // What one cycle of the repeat mode starts from: read on the UI thread when
 // the cycle's new track has been added.

@@ -207,12 +207,12 @@ private slots:
     {
         TMainForm &f = Opened();
         f.btnStartStopClick();
-        QVERIFY(f.RepThread);
+        QVERIFY(f.Sweeps().Repeating());
         QVERIFY(!f.calibrationButton->isEnabled());
         f.CalibrationClick(); // refused: it would wait for the dialog right here
         QVERIFY(!f.CalibrationForm()->isVisible());
         f.btnStartStopClick();
-        QVERIFY(!f.RepThread);
+        QVERIFY(!f.Sweeps().Repeating());
         QVERIFY(f.calibrationButton->isEnabled());
     }
 

@@ -12,7 +12,7 @@
 #include "GraphM.h"
 #include "GraphReadout.h"
 #include "Navigator.h"
-#include "graph/GraphInputRig.h"
+#include "GraphInputRig.h"
 #include "SimLoadForm.h"
 #include "TracksForm.h"
 

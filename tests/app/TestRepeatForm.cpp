@@ -51,7 +51,7 @@ private slots:
         TMainForm &f = OpenSimulator(false);
         f.btnStartStopClick();
         QCOMPARE(f.btnStartStop->text(), QStringLiteral("Stop"));
-        QVERIFY(f.RepThread);
+        QVERIFY(f.Sweeps().Repeating());
         for (QWidget *w : std::initializer_list<QWidget *>{f.runButton, f.newButton, f.openButton, f.btnClearAll,
                                                            f.btnKeepLast, f.btnDispMode, f.calibrationButton})
             QVERIFY(!w->isEnabled());
@@ -67,7 +67,7 @@ private slots:
         QVERIFY(f.GraphM->Curves()->Count() >= 12);
 
         f.btnStartStopClick();
-        QVERIFY(!f.RepThread);
+        QVERIFY(!f.Sweeps().Repeating());
         QCOMPARE(f.btnStartStop->text(), QStringLiteral("Start"));
         QVERIFY(f.runButton->isEnabled());
         QVERIFY(!Vantrel::ExchangeBusy());
@@ -86,7 +86,7 @@ private slots:
         f.btnStartStopClick();
         QVERIFY(WaitFor([&] { return f.GraphM->Curves()->Count() > 0 && f.GraphM->Curves()->Items(0)->Count() > 2; }));
         f.Analyzer.Simulator()->Stop(); // the analyzer hangs up
-        QVERIFY(WaitFor([&] { return !f.RepThread; }, 7000));
+        QVERIFY(WaitFor([&] { return !f.Sweeps().Repeating(); }, 7000));
         QCOMPARE(R->Errors, QStringList{QStringLiteral("Port Not Open")});
         QCOMPARE(f.btnStartStop->text(), QStringLiteral("Start"));
         QVERIFY(f.btnClearAll->isEnabled());
@@ -100,7 +100,7 @@ private slots:
         f.btnStartStopClick();
         QVERIFY(WaitFor([&] { return f.GraphM->Curves()->Count() > 0 && f.GraphM->Curves()->Items(0)->Count() > 2; }));
         QVERIFY(f.close());
-        QVERIFY(!f.RepThread);
+        QVERIFY(!f.Sweeps().Repeating());
         QVERIFY(!Vantrel::ExchangeBusy());
         QVERIFY(R->Errors.isEmpty());
     }

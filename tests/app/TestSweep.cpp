@@ -1,5 +1,6 @@
 // The single sweep against the simulated analyzer over its pseudo-terminal:
 // wire sequence, frequencies, and curve values against the simulated load.
+#include "SimPort.h"
 #include "SimRig.h"
 
 #include "AnalyzerCommands.h"
@@ -13,7 +14,6 @@
 #include "TrackSweep.h"
 #include "Tracks.h"
 
-#include <QSerialPort>
 #include <QtTest>
 
 using namespace Vantrel;
@@ -22,26 +22,11 @@ class TestSweep : public QObject
 {
     Q_OBJECT
 
-    QSerialPort FPort;
-    std::unique_ptr<TAnalyzerSim> FSim;
+    std::unique_ptr<TSimPort> FRig;
 
 private slots:
-    void initTestCase()
-    {
-        TSimOptions opt;
-        opt.Paced = false;
-        FSim = std::make_unique<TAnalyzerSim>(opt);
-        FSim->Start();
-        SetPort(&FPort);
-        OpenPort(FSim->PortName());
-    }
-
-    void cleanupTestCase()
-    {
-        ClosePort();
-        SetPort(nullptr);
-        FSim.reset();
-    }
+    void initTestCase() { FRig = std::make_unique<TSimPort>(); }
+    void cleanupTestCase() { FRig.reset(); }
 
     void stepRounding_data()
     {
@@ -98,15 +83,15 @@ private slots:
         QFETCH(int, stop);
         QFETCH(int, points);
         QFETCH(int, load);
-        FSim->SetLoad(TSimLoad{TSimLoadKind(load), 0, 0});
-        const TCalibrationData cb = CalibrationOf(*FSim);
+        FRig->Sim.SetLoad(TSimLoad{TSimLoadKind(load), 0, 0});
+        const TCalibrationData cb = CalibrationOf(FRig->Sim);
 
         TGraphM graph;
         for (int i = 0; i < CurvesPerTrack(rv, xv) + 1; ++i) // an older curve, then the track
             graph.Curves()->Add();
         graph.SetScaleXY(300);
-        FSim->ClearLog();
-        const int handled = FSim->CommandsHandled();
+        FRig->Sim.ClearLog();
+        const int handled = FRig->Sim.CommandsHandled();
         MeasureTrack(graph, cb, TSweepSettings{start, stop, points, TDispMode(mode), rv, xv});
 
         const qint32 step = SweepStep(start, stop, points);
@@ -115,18 +100,18 @@ private slots:
         QList<QByteArray> wire{f, r};
         if (rv || xv)
             wire << f << "z1" << r << "z0";
-        QVERIFY(FSim->WaitForCommands(handled + int(wire.size()), 2000));
-        QCOMPARE(FSim->ReceivedCommands(), wire);
+        QVERIFY(FRig->Sim.WaitForCommands(handled + int(wire.size()), 2000));
+        QCOMPARE(FRig->Sim.ReceivedCommands(), wire);
 
         QCOMPARE(graph.ScaleX(), 100);
         QCOMPARE(graph.MinXValue(), double(start));
         QCOMPARE(graph.MaxXValue(), double(stop));
         QCOMPARE(graph.Curves()->Items(0)->Count(), 0);
-        CheckMainCurve(*graph.Curves()->Items(1), *FSim, mode, start, step, points + 1);
+        CheckMainCurve(*graph.Curves()->Items(1), FRig->Sim, mode, start, step, points + 1);
         if (rv)
-            CheckRXCurve(*graph.Curves()->Items(2), *FSim, true, start, step, points + 1);
+            CheckRXCurve(*graph.Curves()->Items(2), FRig->Sim, true, start, step, points + 1);
         if (xv)
-            CheckRXCurve(*graph.Curves()->Items(rv ? 3 : 2), *FSim, false, start, step, points + 1);
+            CheckRXCurve(*graph.Curves()->Items(rv ? 3 : 2), FRig->Sim, false, start, step, points + 1);
         if (mode == 2)
             for (int i = 0; i <= points; ++i)
                 QVERIFY(graph.Curves()->Items(1)->Points(i).Y <= 0);
@@ -134,7 +119,7 @@ private slots:
 
     void rxPassTimeoutStillSendsZ0()
     {
-        FSim->SetLoad(TSimLoad{TSimLoadKind::Ohm50, 0, 0});
+        FRig->Sim.SetLoad(TSimLoad{TSimLoadKind::Ohm50, 0, 0});
         TGraphM graph;
         for (int i = 0; i < 3; ++i)
             graph.Curves()->Add();
@@ -144,23 +129,23 @@ private slots:
         arm.setInterval(0);
         connect(&arm, &QTimer::timeout, this, [&] {
             if (main->Count() == 11) {
-                FSim->DropReplyLine(4);
+                FRig->Sim.DropReplyLine(4);
                 arm.stop();
             }
         });
         arm.start();
-        FSim->ClearLog();
-        const int handled = FSim->CommandsHandled();
+        FRig->Sim.ClearLog();
+        const int handled = FRig->Sim.CommandsHandled();
         const QString err = ErrorOf([&] {
-            MeasureTrack(graph, CalibrationOf(*FSim), TSweepSettings{1000000, 2000000, 10, TDispMode::SWR, true, true});
+            MeasureTrack(graph, CalibrationOf(FRig->Sim), TSweepSettings{1000000, 2000000, 10, TDispMode::SWR, true, true});
         });
         QCOMPARE(err, QString::fromLatin1(kReadTimeout));
         QCOMPARE(main->Count(), 11);
         // One reply of eleven never came: the last wait timed out.
         QCOMPARE(graph.Curves()->Items(1)->Count(), 10);
         QCOMPARE(graph.Curves()->Items(2)->Count(), 10);
-        QVERIFY(FSim->WaitForCommands(handled + 6, 2000));
-        QCOMPARE(FSim->ReceivedCommands().last(), QByteArray("z0"));
+        QVERIFY(FRig->Sim.WaitForCommands(handled + 6, 2000));
+        QCOMPARE(FRig->Sim.ReceivedCommands().last(), QByteArray("z0"));
         QVERIFY(!ExchangeBusy());
     }
 
@@ -171,7 +156,7 @@ private slots:
         for (int i = 0; i < 3; ++i)
             graph.Curves()->Add();
         const QString err = ErrorOf([&] {
-            MeasureTrack(graph, CalibrationOf(*FSim), TSweepSettings{1000000, 2000000, -5, TDispMode::SWR, true, true});
+            MeasureTrack(graph, CalibrationOf(FRig->Sim), TSweepSettings{1000000, 2000000, -5, TDispMode::SWR, true, true});
         });
         QCOMPARE(err, QString::fromLatin1(kInvalidCount));
         QCOMPARE(graph.Curves()->Items(0)->Count(), 0);
@@ -184,7 +169,7 @@ private slots:
         TGraphM graph;
         graph.Curves()->Add();
         const QString err = ErrorOf([&] {
-            MeasureTrack(graph, CalibrationOf(*FSim), TSweepSettings{149000000, 152000000, 3, TDispMode::SWR, false, false});
+            MeasureTrack(graph, CalibrationOf(FRig->Sim), TSweepSettings{149000000, 152000000, 3, TDispMode::SWR, false, false});
         });
         QCOMPARE(err, QStringLiteral("Exceed max freq limit"));
         QCOMPARE(graph.Curves()->Items(0)->Count(), 2);

@@ -5,9 +5,9 @@
 #include "RepThread.h"
 #include "SerialLink.h"
 #include "SimCalibration.h"
+#include "SimPort.h"
 #include "Sweep.h"
 
-#include <QSerialPort>
 #include <QtTest>
 
 #include <mutex>
@@ -128,28 +128,19 @@ class TestRepThread : public QObject
 {
     Q_OBJECT
 
-    QSerialPort FPort;
-    std::unique_ptr<TAnalyzerSim> FSim;
+    std::unique_ptr<TSimPort> FRig;
 
     void Open(bool paced = false)
     {
-        ClosePort();
         TSimOptions opt;
         opt.Paced = paced;
-        FSim = std::make_unique<TAnalyzerSim>(opt);
-        FSim->Start();
-        OpenPort(FSim->PortName());
+        FRig.reset();
+        FRig = std::make_unique<TSimPort>(opt);
     }
 
 private slots:
-    void initTestCase() { SetPort(&FPort); }
     void init() { Open(); }
-    void cleanupTestCase()
-    {
-        ClosePort();
-        SetPort(nullptr);
-        FSim.reset();
-    }
+    void cleanupTestCase() { FRig.reset(); }
 
     void fadeColor_data()
     {
@@ -191,7 +182,7 @@ private slots:
         TFakeTracks tracks;
         tracks.Rv = rv;
         tracks.Xv = xv;
-        TRepThread worker(tracks, CalibrationOf(*FSim), 1000000, 2000000, 10, 4);
+        TRepThread worker(tracks, CalibrationOf(FRig->Sim), 1000000, 2000000, 10, 4);
         worker.Start();
         QVERIFY(WaitFor([&] { return tracks.CycleCount() >= 7; }));
         QCOMPARE(worker.Stop(), QString());
@@ -235,12 +226,12 @@ private slots:
         TFakeTracks tracks;
         tracks.VisibleMin = visMin;
         tracks.VisibleMax = visMax;
-        TRepThread worker(tracks, CalibrationOf(*FSim), 3000000, 6000000, 30, 2);
-        FSim->ClearLog();
+        TRepThread worker(tracks, CalibrationOf(FRig->Sim), 3000000, 6000000, 30, 2);
+        FRig->Sim.ClearLog();
         worker.Start();
         QVERIFY(WaitFor([&] { return tracks.CycleCount() >= 2; }));
         worker.Stop();
-        const QList<QByteArray> wire = FSim->ReceivedCommands();
+        const QList<QByteArray> wire = FRig->Sim.ReceivedCommands();
         QVERIFY(wire.size() >= 2);
         QTEST(wire[0], "f");
         QTEST(wire[1], "r");
@@ -251,16 +242,16 @@ private slots:
         TFakeTracks tracks;
         tracks.Rv = true;
         Open(true); // paced: a pass takes about 100 ms
-        TRepThread worker(tracks, CalibrationOf(*FSim), 1000000, 2000000, 20, 4);
+        TRepThread worker(tracks, CalibrationOf(FRig->Sim), 1000000, 2000000, 20, 4);
         worker.Start();
         QVERIFY(WaitFor([&] { return tracks.FirstCurvePoints() > 3; }));
         worker.SetPaused(true);
         QVERIFY(WaitFor([&] { return tracks.Trims() == 1; }));
-        QVERIFY(FSim->WaitForCommands(6, 2000)); // f r f z1 r z0, z0 still on the line
-        const int handled = FSim->CommandsHandled();
+        QVERIFY(FRig->Sim.WaitForCommands(6, 2000)); // f r f z1 r z0, z0 still on the line
+        const int handled = FRig->Sim.CommandsHandled();
         QTest::qWait(400);
-        QCOMPARE(FSim->CommandsHandled(), handled);
-        QCOMPARE(FSim->ReceivedCommands().last(), QByteArray("z0"));
+        QCOMPARE(FRig->Sim.CommandsHandled(), handled);
+        QCOMPARE(FRig->Sim.ReceivedCommands().last(), QByteArray("z0"));
         QCOMPARE(tracks.CycleCount(), 1);
         worker.SetPaused(false);
         QVERIFY(WaitFor([&] { return tracks.CycleCount() == 2; }));
@@ -272,8 +263,8 @@ private slots:
         TFakeTracks tracks;
         tracks.Rv = tracks.Xv = true;
         Open(true);
-        TRepThread worker(tracks, CalibrationOf(*FSim), 1000000, 2000000, 40, 4);
-        FSim->ClearLog();
+        TRepThread worker(tracks, CalibrationOf(FRig->Sim), 1000000, 2000000, 40, 4);
+        FRig->Sim.ClearLog();
         worker.Start();
         QVERIFY(WaitFor([&] { return tracks.FirstCurvePoints() >= 5; }));
         QElapsedTimer t;
@@ -281,14 +272,14 @@ private slots:
         QCOMPARE(worker.Stop(), QString());
         QVERIFY(t.elapsed() > 50); // it waited for the rest of the pass
         QVERIFY(tracks.Curves[0].Points < 41);
-        QCOMPARE(FSim->ReceivedCommands(), (QList<QByteArray>{"f 1000000", "r 25000 41"}));
+        QCOMPARE(FRig->Sim.ReceivedCommands(), (QList<QByteArray>{"f 1000000", "r 25000 41"}));
         QVERIFY(tracks.TrimmedCounts.isEmpty());
         QVERIFY(!ExchangeBusy());
         // The next exchange gets its own reply, not a left-over reading.
-        QVERIFY(FSim->WaitForCommands(2, 1000));
-        FSim->SetPaced(false);
+        QVERIFY(FRig->Sim.WaitForCommands(2, 1000));
+        FRig->Sim.SetPaced(false);
         TFakeTracks again;
-        TRepThread next(again, CalibrationOf(*FSim), 1000000, 2000000, 5, 1);
+        TRepThread next(again, CalibrationOf(FRig->Sim), 1000000, 2000000, 5, 1);
         next.Start();
         QVERIFY(WaitFor([&] { return again.CycleCount() >= 2; }));
         QCOMPARE(next.Stop(), QString());
@@ -309,7 +300,7 @@ private slots:
         TFakeTracks tracks;
         tracks.Rv = true;
         Open(true);
-        TRepThread worker(tracks, CalibrationOf(*FSim), 1000000, 2000000, 40, 4);
+        TRepThread worker(tracks, CalibrationOf(FRig->Sim), 1000000, 2000000, 40, 4);
         QString reported = QStringLiteral("not reported");
         worker.OnEnded = [&](const QString &e) { reported = e; };
         worker.Start();
@@ -317,7 +308,7 @@ private slots:
         if (fault == "clear")
             tracks.Clear();
         else if (fault == "hangup")
-            FSim->Stop();
+            FRig->Sim.Stop();
         else
             ClosePort();
         QVERIFY(WaitFor([&] { return reported != QStringLiteral("not reported"); }, 7000));

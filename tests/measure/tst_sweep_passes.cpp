@@ -7,9 +7,9 @@
 #include "RxBuf.h"
 #include "SerialLink.h"
 #include "SimCalibration.h"
+#include "SimPort.h"
 #include "Sweep.h"
 
-#include <QSerialPort>
 #include <QtTest>
 
 #include <limits>
@@ -36,31 +36,11 @@ class TestSweepPasses : public QObject
 {
     Q_OBJECT
 
-    QSerialPort FPort;
-    std::unique_ptr<TAnalyzerSim> FSim;
-
-    void Open()
-    {
-        TSimOptions opt;
-        opt.Paced = false;
-        FSim = std::make_unique<TAnalyzerSim>(opt);
-        FSim->Start();
-        OpenPort(FSim->PortName());
-    }
+    std::unique_ptr<TSimPort> FRig;
 
 private slots:
-    void initTestCase()
-    {
-        SetPort(&FPort);
-        Open();
-    }
-
-    void cleanupTestCase()
-    {
-        ClosePort();
-        SetPort(nullptr);
-        FSim.reset();
-    }
+    void initTestCase() { FRig = std::make_unique<TSimPort>(); }
+    void cleanupTestCase() { FRig.reset(); }
 
     void passesReachTheSink_data()
     {
@@ -77,16 +57,16 @@ private slots:
         TCollected c;
         int afterPoint = 0;
         c.Sink.AfterPoint = [&afterPoint] { ++afterPoint; };
-        FSim->ClearLog();
-        const int handled = FSim->CommandsHandled();
-        const TSweepEnd end = RunSweep(CalibrationOf(*FSim), {1000000, 2000000, 10, TDispMode::SWR, rx, false}, c.Sink);
+        FRig->Sim.ClearLog();
+        const int handled = FRig->Sim.CommandsHandled();
+        const TSweepEnd end = RunSweep(CalibrationOf(FRig->Sim), {1000000, 2000000, 10, TDispMode::SWR, rx, false}, c.Sink);
         QCOMPARE(end, TSweepEnd::Completed);
         QTEST(int(c.Main.size()), "mainPoints");
         QTEST(int(c.RX.size()), "rxPoints");
         QCOMPARE(afterPoint, int(c.Main.size() + c.RX.size()));
         QCOMPARE(c.Main.last(), 2000000);
-        QVERIFY(FSim->WaitForCommands(handled + (rx ? 6 : 2), 2000));
-        QCOMPARE(FSim->ReceivedCommands().last(), rx ? QByteArray("z0") : QByteArray("r 100000 11"));
+        QVERIFY(FRig->Sim.WaitForCommands(handled + (rx ? 6 : 2), 2000));
+        QCOMPARE(FRig->Sim.ReceivedCommands().last(), rx ? QByteArray("z0") : QByteArray("r 100000 11"));
     }
 
     void stopReadsThePassToItsEnd_data()
@@ -104,16 +84,16 @@ private slots:
         QFETCH(bool, inRXPass);
         TCollected c;
         c.Sink.StopRequested = [&] { return (inRXPass ? c.RX.size() : c.Main.size()) >= 3; };
-        FSim->ClearLog();
-        const int handled = FSim->CommandsHandled();
-        const TSweepEnd end = RunSweep(CalibrationOf(*FSim), {1000000, 2000000, 20, TDispMode::SWR, true, true}, c.Sink);
+        FRig->Sim.ClearLog();
+        const int handled = FRig->Sim.CommandsHandled();
+        const TSweepEnd end = RunSweep(CalibrationOf(FRig->Sim), {1000000, 2000000, 20, TDispMode::SWR, true, true}, c.Sink);
         QCOMPARE(end, inRXPass ? TSweepEnd::StoppedInRXPass : TSweepEnd::StoppedInPlainPass);
         QCOMPARE(int(c.Main.size()), inRXPass ? 21 : 3);
         QCOMPARE(int(c.RX.size()), inRXPass ? 3 : 0);
         const QList<QByteArray> wire = inRXPass ? QList<QByteArray>{"f 1000000", "r 50000 21", "f 1000000", "z1", "r 50000 21", "z0"}
                                                 : QList<QByteArray>{"f 1000000", "r 50000 21"};
-        QVERIFY(FSim->WaitForCommands(handled + int(wire.size()), 2000));
-        QCOMPARE(FSim->ReceivedCommands(), wire);
+        QVERIFY(FRig->Sim.WaitForCommands(handled + int(wire.size()), 2000));
+        QCOMPARE(FRig->Sim.ReceivedCommands(), wire);
         QCOMPARE(CmdGetVersion(), QStringLiteral("SWR 1.2.150"));
         QVERIFY(!ExchangeBusy());
     }
@@ -133,15 +113,16 @@ private slots:
         const auto restore = qScopeGuard([&old] { setrlimit(RLIMIT_AS, &old); });
 #endif
         TCollected c;
-        FSim->HangUpAfter(3);
+        FRig->Sim.HangUpAfter(3);
         const qint32 points = std::numeric_limits<qint32>::max() - 1;
         const QString err = ErrorOf([&] {
-            RunSweep(CalibrationOf(*FSim), {1000000, 2000000, points, TDispMode::SWR, true, true}, c.Sink);
+            RunSweep(CalibrationOf(FRig->Sim), {1000000, 2000000, points, TDispMode::SWR, true, true}, c.Sink);
         });
         QCOMPARE(err, QString::fromLatin1(kPortNotOpen));
         QCOMPARE(int(c.Main.size()), 3);
         QVERIFY(!ExchangeBusy());
-        Open();
+        FRig.reset();
+        FRig = std::make_unique<TSimPort>();
     }
 };
 

@@ -2,7 +2,7 @@
 
 #include "ExchangeGuard.h"
 #include "GraphM.h"
-#include "Tracks.h"
+#include "TrackLayout.h"
 
 #include <stdexcept>
 
@@ -12,18 +12,18 @@ TSweepEnd MeasureTrack(TGraphM &graph, const TCalibrationData &cb, const TSweepS
                        const std::function<bool()> &stopRequested)
 {
     TCurves &curves = *graph.Curves();
-    const int nc = CurvesPerTrack(s.Rv, s.Xv);
-    if (curves.Count() < nc)
+    const TTrackLayout layout{s.Rv, s.Xv};
+    if (curves.Count() < layout.CurvesPerTrack())
         throw std::logic_error("MeasureTrack needs a track on the graph");
 
     graph.SetScaleXY(100);
     graph.SetMinXValue(s.Start);
     graph.SetMaxXValue(s.Stop);
 
-    const int cidx = curves.Count() - nc;
-    TCurve *mainCurve = curves.Items(cidx);
-    TCurve *rCurve = s.Rv ? curves.Items(cidx + 1) : nullptr;
-    TCurve *xCurve = s.Xv ? curves.Items(cidx + (s.Rv ? 2 : 1)) : nullptr;
+    const TTrackCurves newest = layout.Newest(curves.Count());
+    TCurve *mainCurve = curves.Items(newest.Main);
+    TCurve *rCurve = newest.R >= 0 ? curves.Items(newest.R) : nullptr;
+    TCurve *xCurve = newest.X >= 0 ? curves.Items(newest.X) : nullptr;
 
     TSweepSink sink;
     sink.AddMain = [mainCurve](qint32 freq, double value) { mainCurve->AddPoint(freq, value); };

@@ -4,7 +4,12 @@
 #include "AppFiles.h"
 #include "AppSettings.h"
 #include "CalibrationData.h"
+#include "CalibrationForm.h"
 #include "PortComboBox.h"
+#include "SimLoadForm.h"
+#include "SweepController.h"
+#include "TrackLayout.h"
+#include "TracksForm.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -24,25 +29,17 @@ class QToolButton;
 class TFreqDigitEditor;
 class TFreqRangeBox;
 class TfrmAbout;
-class TfrmCalibration;
-class TfrmSimLoad;
-class TfrmTracks;
 class TGraphM;
-namespace Vantrel {
-class TRepThread;
-class TRepeatGraphTracks;
-}
 
 // The main window: port and analyzer identification, sweep range and display
 // mode, tracks, single sweeps and the graph with its tool buttons. It wires
-// its controls to the units that do the work; the controls are made and
-// placed in MainFormControls.cpp.
+// its controls to the units that do the work; the controls are made, wired
+// and placed in MainFormControls.cpp.
 //
-// While a sweep or the identification waits for the analyzer the UI keeps
-// processing events, so every handler can be reached in the middle of one.
-// IsBusy() is then true: the commands that would start another exchange or
-// change the curves are disabled, and refused should one be reached anyway.
-// The same holds while the repeat mode's worker runs, until Stop.
+// Its sweep controller says when the analyzer is busy (a sweep or the
+// identification waits for it, or the repeat mode runs): IsBusy() is then
+// true, and the commands that would start another exchange or change the
+// curves are disabled, and refused should one be reached anyway.
 class TMainForm : public QWidget
 {
     Q_OBJECT
@@ -61,24 +58,22 @@ public:
     Vantrel::TCalibrationData CbData;
     // What the settings file keeps; written whenever one of them changes.
     Vantrel::TAppSettings Settings;
-    // The repeat mode's worker while it runs.
-    std::unique_ptr<Vantrel::TRepThread> RepThread;
 
-    bool IsBusy() const;
-    int CurvesPerTrack() const;
+    // The single sweep, the repeat mode and the busy state.
+    Vantrel::TSweepController &Sweeps() const { return *FSweeps; }
+    bool IsBusy() const { return FSweeps->IsBusy(); }
+    // Where the tracks' curves lie, as the settings show R and X.
+    Vantrel::TTrackLayout Layout() const { return {Settings.R_vis, Settings.X_vis}; }
     void AddGraph();
-    // One single sweep into the newest track; stopButton, if any, shows
-    // "Stop" meanwhile and stops it.
-    void Measure(QPushButton *stopButton = nullptr);
     // Escape: ends a single sweep within moments, keeping its points; the
     // analyzer's rest of the reply is dropped while it comes.
     void StopSweep();
     void UpdateTracks();
 
-    TfrmTracks *TracksForm() const;
+    TfrmTracks *TracksForm() const { return FTracks; }
     TfrmAbout *AboutForm() const { return FAbout; }
-    TfrmSimLoad *SimLoadForm() const;
-    TfrmCalibration *CalibrationForm() const;
+    TfrmSimLoad *SimLoadForm() const { return FSimLoad.get(); }
+    TfrmCalibration *CalibrationForm() const { return FCalibration; }
 
     // Event handlers, public so that the whole window can be driven headless.
     void OpenClick();           // "Open" / "Close"
@@ -150,30 +145,31 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    class TBusyScope;
-
     void CreateControls();
     void CreateMenus();
     void ConnectControls();
     void PlaceAnchored();
     void FillPortList(const QString &savedPort);
     void UpdateCommandStates();
-    void SaveSettings();
+    void SaveSettings() { Settings.Save(FFiles.Settings); }
     void ApplyDispMode();
     void UpdateRangeCaption();
     void HideRangeBox();
+    // The range to sweep: captioned and saved.
+    void TakeRange(qint32 start, qint32 stop, qint32 points);
     void UpdateTrackLimitCaption();
     void UpdateConnectionState();
     void ClearAll();
     void OpenAnalyzer(const QString &name);
     void ClosePortAndSimulator();
-    void StartRepeat();
-    void StopRepeat();
+    void ConnectSweeps();
+    void BusyChanged(bool exchanging);
+    // One single sweep into the newest track, after prepare has readied it.
+    void Single(Vantrel::TSingleSweep command, const std::function<void()> &prepare);
+    QPushButton *SweepButton(Vantrel::TSingleSweep command) const;
+    Vantrel::TRepeatStart PrepareRepeat();
     void RepeatEnded(const QString &error);
-    void FinishRepeat();
     void ShowDraining(bool draining);
-    // During a single sweep: stops it when button started it; true.
-    bool StopIfItsSweep(QPushButton *button);
     void ShowBesideGraph(QWidget *tool, int leftOf);
     void TakeCalibration(const Vantrel::TCalibrationData &cb);
     void SetCurveShown(bool &field, bool shown); // the R and X menu entries
@@ -182,14 +178,12 @@ private:
 
     Vantrel::TAppFiles FFiles;
     QSerialPort *FPort;
+    std::unique_ptr<Vantrel::TSweepController> FSweeps;
     QPointer<TfrmTracks> FTracks;
     std::unique_ptr<TfrmSimLoad> FSimLoad;
     QPointer<TfrmCalibration> FCalibration;
-    std::unique_ptr<Vantrel::TRepeatGraphTracks> FRepeatTracks;
     TfrmAbout *FAbout;
-    int FBusyDepth = 0;
-    bool FCloseRequested = false;
-    QPushButton *FSweepButton = nullptr; // "Run" or "New" while its sweep runs
-    bool FSweeping = false;              // a single sweep runs
-    bool FSweepStop = false;
+    // The focus when the analyzer became busy, and where disabling the
+    // commands moved it: it goes back afterwards.
+    QPointer<QWidget> FFocus, FMovedTo;
 };

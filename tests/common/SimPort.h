@@ -1,7 +1,8 @@
 #pragma once
 
-// The simulated analyzer with the program's port open on it, and a progress
-// view that records what it is told.
+// The simulated analyzer with the program's port open on it (unpaced unless
+// the options say otherwise), and a progress view that records what it is
+// told.
 
 #include "AnalyzerSim.h"
 #include "ProgressView.h"
@@ -18,7 +19,8 @@ struct TSimPort
     QSerialPort Port;
     TAnalyzerSim Sim;
 
-    explicit TSimPort(const QByteArray &firmware = "SWR 1.2.150") : Sim(TSimOptions{firmware, false, "\r"})
+    explicit TSimPort(const QByteArray &firmware = "SWR 1.2.150") : TSimPort(TSimOptions{firmware, false, "\r"}) {}
+    explicit TSimPort(const TSimOptions &options) : Sim(options)
     {
         Sim.Start();
         Vantrel::SetPort(&Port);

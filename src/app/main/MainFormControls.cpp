@@ -1,9 +1,13 @@
-// The main window's controls: how they are made, captioned and placed.
+// The main window's controls: how they are made, wired to the handlers,
+// captioned, enabled and placed.
 #include "MainForm.h"
 
 #include "DispMode.h"
 #include "FreqDigitEditor.h"
 #include "FreqRangeBox.h"
+#include "GraphReadout.h"
+#include "NumberText.h"
+#include "TracksForm.h"
 #include "GraphM.h"
 #include "PortComboBox.h"
 #include "UiFont.h"
@@ -17,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -246,4 +251,155 @@ void TMainForm::ShowBesideGraph(QWidget *tool, int leftOf)
     }
     tool->show();
     tool->raise();
+}
+
+void TMainForm::ConnectControls()
+{
+    connect(openButton, &QPushButton::clicked, this, &TMainForm::OpenClick);
+    connect(runButton, &QPushButton::clicked, this, &TMainForm::RunClick);
+    connect(newButton, &QPushButton::clicked, this, &TMainForm::NewClick);
+    connect(btnClearAll, &QPushButton::clicked, this, &TMainForm::btnClearAllClick);
+    connect(btnKeepLast, &QPushButton::clicked, this, &TMainForm::btnKeepLastClick);
+    connect(viewToRangeButton, &QPushButton::clicked, this, &TMainForm::ViewToRangeClick);
+    connect(clearMarkersButton, &QPushButton::clicked, this, &TMainForm::ClearMarkersClick);
+    connect(navigatorButton, &QToolButton::clicked, this, &TMainForm::NavigatorClick);
+    connect(infoButton, &QPushButton::clicked, this, &TMainForm::InfoClick);
+    connect(statCloseButton, &QToolButton::clicked, this, &TMainForm::StatCloseClick);
+    GraphM->OnMouseMove = [this](TGraphM *, QPoint pos) { GraphMMouseMove(pos); };
+    GraphM->OnMarkerGetText = [this](TGraphM *, int index, QString &text) { GraphMMarkerGetText(index, text); };
+    connect(zoomFullButton, &QToolButton::clicked, this, &TMainForm::ZoomFullClick);
+    connect(zoomAutoButton, &QToolButton::clicked, this, &TMainForm::ZoomAutoClick);
+    connect(editTracksButton, &QToolButton::clicked, this, &TMainForm::EditTracksClick);
+    connect(btnFreqRange, &QPushButton::clicked, this, &TMainForm::btnFreqRangeClick);
+    connect(gbFreqRange, &TFreqRangeBox::Accepted, this, &TMainForm::btnFreqRangeOKClick);
+    connect(gbFreqRange, &TFreqRangeBox::Cancelled, this, &TMainForm::RangeCancelClick);
+    connect(btnDispMode, &QPushButton::clicked, this, &TMainForm::btnDispModeClick);
+    connect(btnTrackLimit, &QPushButton::clicked, this, &TMainForm::btnTrackLimitClick);
+    connect(btnStartStop, &QPushButton::clicked, this, &TMainForm::btnStartStopClick);
+    connect(btnPause, &QPushButton::clicked, this, &TMainForm::btnPauseClick);
+    connect(saveImageButton, &QToolButton::clicked, this, &TMainForm::SaveImageClick);
+    connect(saveDataButton, &QToolButton::clicked, this, &TMainForm::SaveDataClick);
+    auto *saveData = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this);
+    saveData->setContext(Qt::WindowShortcut);
+    connect(saveData, &QShortcut::activated, this, &TMainForm::SaveDataClick);
+    connect(aboutButton, &QPushButton::clicked, this, &TMainForm::AboutClick);
+    pnFreqEdit->Attach(gbFreqRange->edStartFreq);
+    pnFreqEdit->Attach(gbFreqRange->edStopFreq);
+    pnFreqEdit->MaxFreq = [this] { return Analyzer.MaxFreq; };
+    connect(calibrationButton, &QPushButton::clicked, this, &TMainForm::CalibrationClick);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &TMainForm::StopSweep);
+}
+
+void TMainForm::FillPortList(const QString &savedPort)
+{
+    portComboBox->Refill();
+    // A typed device path the system does not list shows as text.
+    portComboBox->SelectPort(savedPort);
+}
+
+void TMainForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    PlaceAnchored();
+}
+
+void TMainForm::UpdateConnectionState()
+{
+    const bool open = Analyzer.IsOpen();
+    openButton->setText(open ? QStringLiteral("Close") : QStringLiteral("Open"));
+    if (!open)
+        setWindowTitle(QStringLiteral("Vantrel"));
+    if (!FSimLoad)
+        return;
+    FSimLoad->SetSimulator(open ? Analyzer.Simulator() : nullptr);
+    if (open && Analyzer.Simulator())
+        ShowBesideGraph(FSimLoad.get(), 0);
+    else
+        FSimLoad->hide();
+}
+
+void TMainForm::UpdateTrackLimitCaption()
+{
+    btnTrackLimit->setText(QStringLiteral("Tracks limit = ") + QString::number(Settings.track_limit));
+}
+
+void TMainForm::btnTrackLimitClick()
+{
+    for (QAction *a : TrackLimitPopupMenu->actions())
+        if (a->data().toInt() == Settings.track_limit) {
+            a->setChecked(true);
+            break;
+        }
+    TrackLimitPopupMenu->popup(btnTrackLimit->mapToGlobal(QPoint(0, btnTrackLimit->height())));
+}
+
+void TMainForm::BusyChanged(bool exchanging)
+{
+    // Disabling the focused button moves the focus on; it comes back
+    // afterwards (unless the user has put it elsewhere meanwhile), so Space
+    // or Enter repeats the command as before.
+    if (exchanging) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        FFocus = focusWidget();
+        UpdateCommandStates();
+        FMovedTo = focusWidget();
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    UpdateCommandStates();
+    if (FFocus && FFocus->isEnabled() && FFocus->isVisible() && focusWidget() == FMovedTo)
+        FFocus->setFocus();
+}
+
+QPushButton *TMainForm::SweepButton(TSingleSweep command) const
+{
+    return command == TSingleSweep::Run ? runButton : newButton;
+}
+
+void TMainForm::ShowDraining(bool draining)
+{
+    drainLabel->setVisible(draining);
+    drainLabel->raise();
+}
+
+void TMainForm::UpdateRangeCaption()
+{
+    btnFreqRange->setText(FormatFreq(Settings.range_start) + QStringLiteral(" - ") +
+                          FormatFreq(Settings.range_stop) + QStringLiteral(" Hz"));
+}
+
+void TMainForm::HideRangeBox()
+{
+    gbFreqRange->HideTo(btnFreqRange);
+}
+
+void TMainForm::btnDispModeClick()
+{
+    if (IsBusy())
+        return;
+    QAction *entries[] = {swrAction, gammaAction, returnLossAction};
+    entries[int(Settings.disp_mode)]->setChecked(true);
+    const bool lite = Analyzer.Lite;
+    for (QAction *a : DispPopupMenu->actions())
+        if (a->isSeparator() || a == rCurveAction || a == xCurveAction)
+            a->setVisible(!lite);
+    rCurveAction->setChecked(Settings.R_vis && !lite);
+    xCurveAction->setChecked(Settings.X_vis && !lite);
+    DispPopupMenu->popup(btnDispMode->mapToGlobal(QPoint(0, btnDispMode->height())));
+}
+
+void TMainForm::UpdateCommandStates()
+{
+    const bool idle = !FSweeps->Exchanging() && !FSweeps->Repeating();
+    for (QWidget *w : std::initializer_list<QWidget *>{openButton, runButton, newButton, btnClearAll, btnKeepLast,
+                                                       gbFreqRange->btnFreqRangeOK, btnDispMode, calibrationButton,
+                                                       portComboBox})
+        w->setEnabled(idle);
+    DispPopupMenu->setEnabled(idle);
+    btnStartStop->setEnabled(!FSweeps->Exchanging());
+    // The sweep's own button is its stop button.
+    if (const auto sweep = FSweeps->Sweeping())
+        SweepButton(*sweep)->setEnabled(true);
 }

@@ -1,6 +1,7 @@
 #include "RepeatTracks.h"
 
 #include "GraphM.h"
+#include "Tracks.h"
 
 #include <mutex>
 #include <stdexcept>
@@ -52,11 +53,7 @@ void TRepeatGraphTracks::AddPoint(int index, double x, double y)
 
 void TRepeatGraphTracks::TrimTracks(int keepCurves)
 {
-    TCurves &curves = *FGraph.Curves();
-    curves.BeginUpdate();
-    while (curves.Count() > keepCurves)
-        curves.Delete(0);
-    curves.EndUpdate();
+    KeepNewestCurves(*FGraph.Curves(), keepCurves);
     FUpdateTracks();
 }
 

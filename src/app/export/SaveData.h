@@ -1,13 +1,22 @@
 #pragma once
 
 #include "DisplayValue.h"
+#include "TrackCsv.h"
 
 #include <QString>
+
+#include <vector>
 
 class QWidget;
 class TCurves;
 
 // The "Save data" command: the visible tracks as a CSV file.
+
+// The tracks to save: each named by its main curve's caption, with only its
+// visible curves; a track with none visible is left out. A trailing
+// incomplete track (after curves were deleted one by one) counts by the
+// curves it has.
+std::vector<Vantrel::TCsvTrack> VisibleTracks(const TCurves &curves, bool rVis, bool xVis);
 
 // Writes the visible tracks of curves to path, whole or not at all (an
 // existing file keeps its content on failure); a failed write throws

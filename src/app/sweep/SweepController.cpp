@@ -1,0 +1,158 @@
+#include "SweepController.h"
+
+#include "ExchangeGuard.h"
+#include "ReplyDrain.h"
+
+#include <QScopeGuard>
+#include <QTimer>
+
+namespace Vantrel {
+
+TSweepController::TSweepController(QObject *parent) : QObject(parent)
+{
+    connect(&DrainMonitor(), &TDrainMonitor::DrainingChanged, this, &TSweepController::DrainingChanged);
+}
+
+TSweepController::~TSweepController()
+{
+    FRepeat.reset();
+    FRepeatTracks.reset();
+}
+
+TSweepController::TBusy::TBusy(TSweepController &owner) : FOwner(owner)
+{
+    if (FOwner.FBusyDepth++ == 0)
+        emit FOwner.BusyChanged(true);
+}
+
+TSweepController::TBusy::~TBusy()
+{
+    if (--FOwner.FBusyDepth > 0)
+        return;
+    emit FOwner.BusyChanged(false);
+    if (FOwner.FCloseRequested)
+        QTimer::singleShot(0, &FOwner, [owner = &FOwner] { emit owner->CloseDue(); });
+}
+
+bool TSweepController::IsBusy() const
+{
+    return Exchanging() || Repeating() || ExchangeBusy();
+}
+
+TCommandOutcome TSweepController::Single(TSingleSweep command, const TSweepFn &sweep)
+{
+    if (FSweeping) {
+        if (*FSweeping != command)
+            return TCommandOutcome::Refused;
+        Stop();
+        return TCommandOutcome::Stopping;
+    }
+    if (IsBusy())
+        return TCommandOutcome::Refused;
+    // Set before the busy state is announced, so that the window keeps the
+    // sweep's own button enabled as its stop button.
+    FSweeping = command;
+    FStopRequested = false;
+    TBusy busy(*this);
+    emit SweepStarted(command);
+    const auto ended = qScopeGuard([this, command] {
+        FSweeping.reset();
+        emit SweepEnded(command);
+    });
+    try {
+        sweep([this] { return FStopRequested; });
+    } catch (const TReplyAbandoned &) {
+        // Stopped by the user: the points read so far stay.
+    }
+    return TCommandOutcome::Done;
+}
+
+TCommandOutcome TSweepController::Stop()
+{
+    if (FBusyDepth == 0)
+        return TCommandOutcome::Refused;
+    FStopRequested = true;
+    // The analyzer goes on with its reply: drop it instead of waiting for
+    // it, and let a command waiting for the analyzer to go quiet give up.
+    if (FSweeping)
+        AbandonReply();
+    CancelQuietWait();
+    return TCommandOutcome::Stopping;
+}
+
+TCommandOutcome TSweepController::StartStop(const std::function<TRepeatStart()> &prepare)
+{
+    if (Exchanging())
+        return TCommandOutcome::Refused;
+    if (FRepeat) {
+        StopRepeat();
+        return TCommandOutcome::Done;
+    }
+    if (IsBusy())
+        return TCommandOutcome::Refused;
+    TRepeatStart s = prepare();
+    FRepeatTracks = std::move(s.Tracks);
+    FRepeat = std::make_unique<TRepThread>(*FRepeatTracks, s.Cb, s.Start, s.Stop, s.Points, s.TrackLimit);
+    const int run = ++FRepeatRun;
+    FRepeat->OnEnded = [this, run](const QString &error) {
+        // Called inside the worker object, which may go only once this has
+        // returned. The run number keeps the clean-up from ending a later
+        // run, started after a Stop before the clean-up came.
+        QTimer::singleShot(0, this, [this, run, error] { FinishRepeat(run, error); });
+    };
+    FRepeat->SetPaused(FPaused);
+    emit RepeatStarted();
+    FRepeat->Start();
+    return TCommandOutcome::Done;
+}
+
+void TSweepController::StopRepeat()
+{
+    QString error;
+    {
+        TBusy busy(*this);
+        FStoppingRepeat = true;
+        const auto stopped = qScopeGuard([this] { FStoppingRepeat = false; });
+        error = FRepeat->Stop();
+    }
+    FinishRepeat(FRepeatRun, error);
+}
+
+void TSweepController::FinishRepeat(int run, const QString &error)
+{
+    if (FStoppingRepeat || !FRepeat || run != FRepeatRun)
+        return;
+    FRepeat.reset();
+    FRepeatTracks.reset();
+    emit RepeatEnded(error);
+    if (FCloseRequested && FBusyDepth == 0)
+        emit CloseDue();
+}
+
+void TSweepController::SetPaused(bool paused)
+{
+    FPaused = paused;
+    if (FRepeat)
+        FRepeat->SetPaused(paused);
+}
+
+bool TSweepController::RequestClose()
+{
+    // Destroying the window under a running exchange would pull the graph
+    // and the port from under it; it closes once that has finished.
+    if (FBusyDepth > 0) {
+        FCloseRequested = true;
+        Stop();
+        return false;
+    }
+    if (FRepeat) {
+        StopRepeat();
+        if (FBusyDepth > 0 || FRepeat) {
+            FCloseRequested = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace Vantrel

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "CalibrationData.h"
+#include "RepThread.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace Vantrel {
+
+// The two commands that run a single sweep; the one that started a sweep is
+// its stop button meanwhile.
+enum class TSingleSweep { Run, New };
+
+// What a command did.
+enum class TCommandOutcome {
+    Done,     // it ran: a sweep to its end or its stop, the repeat mode started or stopped
+    Stopping, // it asked what runs to stop
+    Refused,  // not now: another exchange or the repeat mode runs, or nothing to stop
+};
+
+// What the repeat mode sweeps, read when it starts.
+struct TRepeatStart
+{
+    std::unique_ptr<TRepeatTracks> Tracks;
+    TCalibrationData Cb;
+    qint32 Start = 0, Stop = 0, Points = 0, TrackLimit = 0;
+};
+
+// Who talks to the analyzer from the main window, and when: the single sweep
+// ("Run", "New") and its stop, the repeat mode's worker, the busy state that
+// enables and refuses commands, and a close of the window while any of them
+// runs. It knows no window; it says what changed through its signals.
+//
+// While the UI thread waits for the analyzer it keeps processing events, so
+// every command can arrive in the middle of another; the controller refuses
+// what must not run meanwhile. UI thread only.
+class TSweepController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TSweepController(QObject *parent = nullptr);
+    // Stops the repeat mode's worker, without signals.
+    ~TSweepController() override;
+
+    // Marks an exchange of the UI thread with the analyzer (a sweep, the
+    // identification, a stop of the repeat mode) for its lifetime.
+    class TBusy
+    {
+    public:
+        explicit TBusy(TSweepController &owner);
+        ~TBusy();
+        TBusy(const TBusy &) = delete;
+        TBusy &operator=(const TBusy &) = delete;
+
+    private:
+        TSweepController &FOwner;
+    };
+
+    // The UI thread is talking to the analyzer.
+    bool Exchanging() const { return FBusyDepth > 0; }
+    bool Repeating() const { return FRepeat != nullptr; }
+    // The single sweep under way, and the command that started it.
+    std::optional<TSingleSweep> Sweeping() const { return FSweeping; }
+    // Commands that start an exchange or change the curves are refused.
+    bool IsBusy() const;
+
+    // A single sweep: stopRequested turns true once it should stop.
+    using TSweepFn = std::function<void(const std::function<bool()> &stopRequested)>;
+    // "Run" or "New": during its own sweep stops it; while busy refused;
+    // else runs sweep here, the UI processing its events meanwhile. A stop
+    // keeps what was read (the reply given up is not an error); other errors
+    // reach the caller.
+    TCommandOutcome Single(TSingleSweep command, const TSweepFn &sweep);
+    // Escape: during an exchange ends it within moments; the rest of the
+    // analyzer's reply is dropped while it comes.
+    TCommandOutcome Stop();
+
+    // The repeat page's "Start"/"Stop": stops a running worker; else, when
+    // nothing else runs, starts one on what prepare returns.
+    TCommandOutcome StartStop(const std::function<TRepeatStart()> &prepare);
+    // "Pause": read at the start of every cycle, and by the next Start.
+    void SetPaused(bool paused);
+
+    // The window asks to close: true when it may close now; otherwise what
+    // runs is stopped and CloseDue follows once it has ended.
+    bool RequestClose();
+
+signals:
+    void BusyChanged(bool exchanging);
+    void SweepStarted(Vantrel::TSingleSweep command);
+    void SweepEnded(Vantrel::TSingleSweep command);
+    void RepeatStarted();
+    // error: what ended the worker, empty after a stop.
+    void RepeatEnded(const QString &error);
+    // The analyzer finishes a reply given up by a stop (see AbandonReply).
+    void DrainingChanged(bool draining);
+    void CloseDue();
+
+private:
+    void StopRepeat();
+    void FinishRepeat(int run, const QString &error);
+
+    int FBusyDepth = 0;
+    std::optional<TSingleSweep> FSweeping;
+    bool FStopRequested = false;
+    bool FCloseRequested = false;
+    bool FPaused = false;
+    bool FStoppingRepeat = false;
+    int FRepeatRun = 0; // counts the repeat mode's starts
+    std::unique_ptr<TRepeatTracks> FRepeatTracks;
+    std::unique_ptr<TRepThread> FRepeat; // after FRepeatTracks: goes first
+};
+
+} // namespace Vantrel
