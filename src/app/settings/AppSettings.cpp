@@ -27,6 +27,8 @@ const TKey kKeys[] = {
 };
 
 template <class... F> struct TOverload : F... { using F::operator()...; };
+// clang 14 does not deduce an aggregate's arguments by itself.
+template <class... F> TOverload(F...) -> TOverload<F...>;
 
 } // namespace
 
