@@ -377,7 +377,7 @@ void TMainForm::HideRangeBox()
 
 void TMainForm::btnDispModeClick()
 {
-    if (IsBusy())
+    if (FSweeps->TracksLocked())
         return;
     QAction *entries[] = {swrAction, gammaAction, returnLossAction};
     entries[int(Settings.disp_mode)]->setChecked(true);
@@ -393,11 +393,14 @@ void TMainForm::btnDispModeClick()
 void TMainForm::UpdateCommandStates()
 {
     const bool idle = !FSweeps->Exchanging() && !FSweeps->Repeating();
-    for (QWidget *w : std::initializer_list<QWidget *>{openButton, runButton, newButton, btnClearAll, btnKeepLast,
-                                                       gbFreqRange->btnFreqRangeOK, btnDispMode, calibrationButton,
+    for (QWidget *w : std::initializer_list<QWidget *>{openButton, runButton, newButton, calibrationButton,
                                                        portComboBox})
         w->setEnabled(idle);
-    DispPopupMenu->setEnabled(idle);
+    // The repeat mode takes these at its next cycle.
+    const bool tracks = !FSweeps->Exchanging();
+    for (QWidget *w : std::initializer_list<QWidget *>{btnClearAll, btnKeepLast, btnDispMode})
+        w->setEnabled(tracks);
+    DispPopupMenu->setEnabled(tracks);
     btnStartStop->setEnabled(!FSweeps->Exchanging());
     // The sweep's own button is its stop button.
     if (const auto sweep = FSweeps->Sweeping())
