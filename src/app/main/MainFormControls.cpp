@@ -6,6 +6,7 @@
 #include "FreqDigitEditor.h"
 #include "FreqRangeBox.h"
 #include "GraphReadout.h"
+#include "IntervalText.h"
 #include "NumberText.h"
 #include "TracksForm.h"
 #include "GraphM.h"
@@ -31,7 +32,6 @@ using namespace Vantrel;
 namespace {
 
 constexpr int kDesignWidth = 1088;
-constexpr int kTrackLimits[] = {1, 2, 3, 4, 6, 8, 10, 15, 20, 25, 30};
 
 QIcon StdIcon(QStyle::StandardPixmap p)
 {
@@ -366,8 +366,8 @@ void TMainForm::ShowDraining(bool draining)
 
 void TMainForm::UpdateRangeCaption()
 {
-    btnFreqRange->setText(FormatFreq(Settings.range_start) + QStringLiteral(" - ") +
-                          FormatFreq(Settings.range_stop) + QStringLiteral(" Hz"));
+    btnFreqRange->setText(GroupedHz(Settings.range_start) + QStringLiteral(" - ") +
+                          GroupedHz(Settings.range_stop) + QStringLiteral(" Hz"));
 }
 
 void TMainForm::HideRangeBox()
