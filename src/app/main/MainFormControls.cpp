@@ -140,10 +140,12 @@ void TMainForm::CreateControls()
     GraphM->SetPrecision(1);
     GraphM->SetShowTextScale(false);
     GraphM->SetScaleMode(smX);
+    GraphM->SetShowHint(false); // the cursor readout names the point instead
     GraphM->setFocusPolicy(Qt::StrongFocus);
 
     cursorPanel = new QFrame(this);
     cursorPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    cursorPanel->setAutoFillBackground(true); // it lies over the graph
     lbCurPos = new QLabel(cursorPanel);
     lbCurPos->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lbCurPos->setFont(UiFont(13, true));
