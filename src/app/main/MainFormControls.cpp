@@ -2,6 +2,7 @@
 // captioned, enabled and placed.
 #include "MainForm.h"
 
+#include "ButtonTabs.h"
 #include "DispMode.h"
 #include "FreqDigitEditor.h"
 #include "FreqRangeBox.h"
@@ -92,7 +93,7 @@ void TMainForm::CreateControls()
     btnDispMode = MakeButton(this, QString(), QStyle::SP_FileDialogListView);
     btnDispMode->setGeometry(116, 39, 163, 25);
 
-    modePages = new QTabWidget(this);
+    modePages = new TButtonTabWidget(this);
     // Wider than the 652 pixels the layout was drawn for: the fonts that
     // stand in for Tahoma here are wider, and no caption may be cut.
     modePages->setGeometry(285, 11, 700, 60);
@@ -288,6 +289,8 @@ void TMainForm::ConnectControls()
     pnFreqEdit->Attach(gbFreqRange->edStartFreq);
     pnFreqEdit->Attach(gbFreqRange->edStopFreq);
     pnFreqEdit->MaxFreq = [this] { return Analyzer.MaxFreq; };
+    // "Close" already while the analyzer identifies itself.
+    Analyzer.OnPortOpened = [this] { UpdateConnectionState(); };
     connect(calibrationButton, &QPushButton::clicked, this, &TMainForm::CalibrationClick);
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
