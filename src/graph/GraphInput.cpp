@@ -26,12 +26,16 @@ constexpr int kHintRequeryMs = 200;
 
 void TGraphM::mousePressEvent(QMouseEvent *event)
 {
+    if (OnMouseDown)
+        OnMouseDown(this, event->button(), event->modifiers(), event->position().toPoint());
     MousePress(event->button(), event->position().toPoint(), false);
 }
 
 void TGraphM::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // Qt delivers the second press of a double click here.
+    if (OnMouseDown)
+        OnMouseDown(this, event->button(), event->modifiers(), event->position().toPoint());
     MousePress(event->button(), event->position().toPoint(), true);
 }
 
@@ -102,6 +106,8 @@ void TGraphM::mouseMoveEvent(QMouseEvent *event)
 
 void TGraphM::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (OnMouseUp)
+        OnMouseUp(this, event->button(), event->modifiers(), event->position().toPoint());
     if (FFocusFromClick) {
         // A click on a graph without the focus only focuses it; the states
         // of the press stay until the next one.
@@ -178,6 +184,8 @@ void TGraphM::ShiftView(QPoint p)
 
 void TGraphM::keyPressEvent(QKeyEvent *event)
 {
+    if (OnKeyDown)
+        OnKeyDown(this, event->key(), event->modifiers());
     const bool keypad = event->modifiers() & Qt::KeypadModifier;
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;

@@ -55,6 +55,12 @@ public:
     using TMarkerGetTextEvent = std::function<void(TGraphM *sender, int index, QString &text)>;
     // Every mouse move over the control, before the graph reacts to it.
     using TMouseMoveEvent = std::function<void(TGraphM *sender, QPoint pos)>;
+    // A key pressed, and a mouse button pressed (a double click's second
+    // press too) or released over the control: each before the graph
+    // reacts to it.
+    using TKeyEvent = std::function<void(TGraphM *sender, int key, Qt::KeyboardModifiers shift)>;
+    using TMouseButtonEvent =
+        std::function<void(TGraphM *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos)>;
 
     explicit TGraphM(QWidget *parent = nullptr);
     ~TGraphM() override;
@@ -125,8 +131,8 @@ public:
     // lie under p (X stays inside its full range, Y has no limit).
     void ShiftView(QPoint p);
 
-    // The hover hint naming the curve point under the resting cursor; off
-    // by default.
+    // The hover hint naming the curve point under the resting cursor; on
+    // from construction.
     bool ShowHint() const { return FShowHint; }
     void SetShowHint(bool value);
     // The text of the hint now shown; empty while none is (tests).
@@ -196,6 +202,9 @@ public:
     TScaleChangeEvent OnScaleChange;
     TMarkerGetTextEvent OnMarkerGetText;
     TMouseMoveEvent OnMouseMove;
+    TKeyEvent OnKeyDown;
+    TMouseButtonEvent OnMouseDown;
+    TMouseButtonEvent OnMouseUp;
 
     double scMinY = 0, scMaxY = 0;
     double scMinYr = 0, scMaxYr = 0;
@@ -307,7 +316,7 @@ private:
     QImage FPicture;                 // the last drawing, as on the screen
     quint64 FPictureRequests = ~0ull; // repaint requests it answers
     bool FFocusFromClick = false;    // the press under way gave the focus
-    bool FShowHint = false;
+    bool FShowHint = true;
     QLabel *FHint = nullptr;
     QTimer *FHintTimer = nullptr;
     TNavigator *SmPan = nullptr;     // a child window, deleted with the graph

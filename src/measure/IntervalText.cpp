@@ -8,8 +8,11 @@ namespace Vantrel {
 
 QString GroupedHz(double hz)
 {
-    const qint64 whole = std::llround(hz);
-    const QString digits = QString::number(whole < 0 ? -whole : whole);
+    const double whole = std::round(hz);
+    if (!std::isfinite(whole))
+        return QString::number(whole);
+    // Latin digits of any size; the locale gives only the separator.
+    const QString digits = QString::number(std::fabs(whole), 'f', 0);
     const QString sep = QLocale().groupSeparator();
     QString text = whole < 0 ? QStringLiteral("-") : QString();
     for (qsizetype i = 0; i < digits.size(); ++i) {

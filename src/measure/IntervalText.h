@@ -11,7 +11,8 @@
 namespace Vantrel {
 
 // A frequency rounded to whole hertz in the "#,##0" pattern: Latin digits in
-// groups of three, split by the locale's group separator.
+// groups of three, split by the locale's group separator, whatever the
+// locale's own digits and grouping. Every frequency caption uses it.
 QString GroupedHz(double hz);
 
 // "Min SWR 1.21 (1.20–1.22) at 7,100,000Hz": the interval is rounded outwards

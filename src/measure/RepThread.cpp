@@ -101,8 +101,9 @@ void TRepThread::Cycle()
         if (newest.X >= 0)
             FTarget.AddPoint(newest.X, freq, rx.X);
     };
-    sink.StopRequested = [this] { return FTerminated.load(); };
-    if (RunSweep(FCb, {ff1, ff2, nn, c.Mode, c.Rv, c.Xv}, sink) == TSweepEnd::StoppedInPlainPass)
+    sink.StopRequested = [this] { return FTerminated || FTarget.CycleDropped(); };
+    if (RunSweep(FCb, {ff1, ff2, nn, c.Mode, c.Rv, c.Xv}, sink) == TSweepEnd::StoppedInPlainPass ||
+        FTarget.CycleDropped())
         return;
     RunOnUi([&] { FTarget.TrimTracks(tracks * layout.CurvesPerTrack()); });
 }

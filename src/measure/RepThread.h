@@ -29,6 +29,11 @@ struct TCycleStart
 // the UI thread while the worker waits; SetCurveColor and AddPoint run on the
 // worker and throw when the curve index no longer exists, touching no other
 // curve.
+//
+// The user may change the tracks while the worker runs (Clear, a new display
+// mode, a deleted curve): DropCycle comes first, on the UI thread, and from
+// then until the next StartCycle SetCurveColor and AddPoint touch nothing and
+// CycleDropped answers true, so the cycle under way ends without a trace.
 class TRepeatTracks
 {
 public:
@@ -37,11 +42,14 @@ public:
     virtual void SetCurveColor(int index, TRgb color) = 0;
     virtual void AddPoint(int index, double x, double y) = 0;
     virtual void TrimTracks(int keepCurves) = 0;
+    virtual void DropCycle() = 0;
+    virtual bool CycleDropped() const = 0;
 };
 
 // The repeat mode's worker: sweeps the visible part of f1..f2 again and
 // again, each cycle into a new track, fades the older tracks and keeps the
-// newest `tracks` tracks. Created and stopped on the UI thread, which must
+// newest `tracks` tracks. A dropped cycle stops as after a stop request (its
+// pass's remaining replies are still read) and the next cycle begins. Created and stopped on the UI thread, which must
 // keep running its event loop while the worker runs (it delivers the serial
 // data and runs the worker's UI steps).
 class TRepThread

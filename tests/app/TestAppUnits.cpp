@@ -7,12 +7,15 @@
 #include "DispMode.h"
 #include "FirmwareId.h"
 #include "FreqDigits.h"
+#include "GraphReadout.h"
+#include "IntervalText.h"
 #include "NumberText.h"
 #include "RangeCheck.h"
 #include "Tracks.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 using namespace Vantrel;
@@ -84,6 +87,27 @@ private slots:
         QTEST(int(s.disp_mode), "mode");
         QTEST(s.R_vis, "rVis");
         QTEST(s.port, "port");
+    }
+
+    // Hand-edited limits outside the menu are held to its ends; one between
+    // its entries stays.
+    void trackLimitIsHeldToTheMenu_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("32-bit top") << QByteArray("2147483647") << 30;
+        QTest::newRow("negative") << QByteArray("-1") << 1;
+        QTest::newRow("zero") << QByteArray("0") << 1;
+        QTest::newRow("between entries") << QByteArray("5") << 5;
+        QTest::newRow("largest entry") << QByteArray("30") << 30;
+    }
+
+    void trackLimitIsHeldToTheMenu()
+    {
+        QFETCH(QByteArray, text);
+        const QString path = Path("limit.ini");
+        Write(path, "[Settings]\ntrack_limit=" + text + "\n");
+        QTEST(int(TAppSettings::Load(path).track_limit), "limit");
     }
 
     void roundTripKeepsForeignLines()
@@ -191,8 +215,12 @@ private slots:
         QTest::newRow("ceiling") << "SWR 1.0.200" << "1.0.200" << 150000000 << true << false;
         QTest::newRow("huge field") << "1.0.5000" << "1.0.5000" << 150000000 << true << false;
         // Negative fields came up in fuzzing: -3000 MHz in 32 bits of Hz used to
-        // wrap round to 1.29 GHz, above the ceiling.
-        QTest::newRow("negative field beyond 32 bits") << "1.0.-3000" << "1.0.-3000" << -2147000000 << true << false;
+        // wrap round to 1.29 GHz, above the ceiling. Below 1 MHz is no number.
+        QTest::newRow("negative field beyond 32 bits") << "1.0.-3000" << "1.0.-3000" << 150000000 << true << false;
+        QTest::newRow("negative field") << "1.0.-1" << "1.0.-1" << 150000000 << true << false;
+        QTest::newRow("zero field") << "1.0.0" << "1.0.0" << 150000000 << true << false;
+        QTest::newRow("1 MHz field") << "1.0.1" << "1.0.1" << 1000000 << true << false;
+        QTest::newRow("32-bit top") << "1.0.2147483647" << "1.0.2147483647" << 150000000 << true << false;
         QTest::newRow("not a number") << "1.0.abc" << "1.0.abc" << 150000000 << true << false;
         QTest::newRow("two parts") << "1.0" << "1.0" << 150000000 << false << false;
         QTest::newRow("trailing dot") << "1.0." << "1.0." << 150000000 << false << false;
@@ -331,12 +359,18 @@ private slots:
         QCOMPARE(ParseIntOrHex(QStringLiteral("0x1f")), 31);
     }
 
+    // The readout's frequencies in "#,##0": groups of three with the
+    // locale's separator, Latin digits.
     void freqFormatUsesLocaleGrouping()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        QCOMPARE(FormatFreq(1000000) + " - " + FormatFreq(30000000), QStringLiteral("1,000,000 - 30,000,000"));
+        QCOMPARE(GroupedHz(1000000) + " - " + GroupedHz(30000000), QStringLiteral("1,000,000 - 30,000,000"));
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        QCOMPARE(FormatFreq(1000000), QStringLiteral("1.000.000"));
+        QCOMPARE(GroupedHz(1000000), QStringLiteral("1.000.000"));
+        QLocale::setDefault(QLocale(QStringLiteral("en_IN")));
+        QCOMPARE(MarkerText({10000000.4, 1.5}, TDispMode::SWR), QStringLiteral("10,000,000Hz, 1.5"));
+        QLocale::setDefault(QLocale(QStringLiteral("ar_EG")));
+        QVERIFY(MarkerText({1234.0, 1.5}, TDispMode::SWR).startsWith(QStringLiteral("1") + QLocale().groupSeparator() + "234Hz"));
         QLocale::setDefault(QLocale::c());
     }
 

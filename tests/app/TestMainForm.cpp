@@ -5,6 +5,7 @@
 #include "SimRig.h"
 
 #include "AboutForm.h"
+#include "ButtonTabs.h"
 #include "DigitEditorInput.h"
 #include "FreqDigitEditor.h"
 #include "CalibrationForm.h"
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -172,6 +174,41 @@ private slots:
         QVERIFY(!f.Analyzer.Simulator());
         QVERIFY(R->SettingsText().contains("port=" + sim.PortName().toUtf8() + "\n"));
         f.OpenClick();
+    }
+
+    // While the analyzer identifies itself the button already reads "Close".
+    void openReadsCloseDuringTheIdentification()
+    {
+        TMainForm &f = R->Create();
+        f.Analyzer.SimOptions.Paced = true;
+        QString during;
+        QTimer::singleShot(0, this, [&] { during = f.openButton->text(); });
+        OpenSimulator(f);
+        QCOMPARE(during, QStringLiteral("Close"));
+        QCOMPARE(f.openButton->text(), QStringLiteral("Close"));
+    }
+
+    // The mode pages' tabs are push buttons: the chosen one drawn pressed in;
+    // a click on the other changes the page.
+    void modePagesHaveButtonTabs()
+    {
+        TMainForm &f = R->Create();
+        f.show();
+        QTabBar *bar = f.modePages->tabBar();
+        QVERIFY(qobject_cast<TButtonTabBar *>(bar));
+        const QRect repeat = bar->tabRect(1);
+        const QImage up = bar->grab(repeat).toImage();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, repeat.center());
+        QCOMPARE(f.modePages->currentIndex(), 1);
+        QVERIFY(bar->grab(repeat).toImage() != up);
+    }
+
+    // Hints and the graph's key and button events stay off in the main window.
+    void graphHintsAndEventsOff()
+    {
+        TMainForm &f = R->Create();
+        QVERIFY(!f.GraphM->ShowHint());
+        QVERIFY(!f.GraphM->OnKeyDown && !f.GraphM->OnMouseDown && !f.GraphM->OnMouseUp);
     }
 
     void openFailureIsReported()

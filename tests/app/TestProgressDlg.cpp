@@ -190,6 +190,16 @@ private slots:
         Click(other);
         QCOMPARE(other.Clicks, 1);
     }
+
+    // The last close processes what is pending before it returns.
+    void closingProcessesPendingEvents()
+    {
+        ShowProgress(QStringLiteral("Step"));
+        bool ran = false;
+        QMetaObject::invokeMethod(this, [&ran] { ran = true; }, Qt::QueuedConnection);
+        CloseProgress();
+        QVERIFY(ran);
+    }
 };
 
 QTEST_MAIN(TestProgressDlg)

@@ -106,6 +106,30 @@ private slots:
         CheckMainCurve(next, sim, 0, 1000000, 1450000, 21);
     }
 
+    // The repeat mode started while a stopped R/X pass still drains: it waits
+    // for the quiet line, "z0" goes before its first sweep, the notice goes,
+    // and the repeat mode runs on.
+    void repeatStartedWhileDraining()
+    {
+        TMainForm &f = OpenPaced(200, true);
+        TAnalyzerSim &sim = *f.Analyzer.Simulator();
+        QTimer poll;
+        QElapsedTimer pressed;
+        EscapeAfter(f, 1, 5, poll, pressed);
+        sim.ClearLog();
+        f.NewClick();
+        QVERIFY(f.drainLabel->isVisible());
+        f.Settings.range_points = 10;
+        f.btnStartStopClick();
+        QTRY_VERIFY_WITH_TIMEOUT(sim.ReceivedCommands().size() >= 10, 5000);
+        QVERIFY(!f.drainLabel->isVisible());
+        QVERIFY2(f.Sweeps().Repeating(), qPrintable(R->Errors.join(u'|')));
+        const QList<QByteArray> wire = sim.ReceivedCommands();
+        QCOMPARE(wire.mid(0, 7), (QList<QByteArray>{"f 1000000", "r 145000 201", "f 1000000", "z1", "r 145000 201",
+                                                     "z0", "f 1000000"}));
+        f.btnStartStopClick();
+    }
+
     void closingTheWindowStopsTheSweep()
     {
         TMainForm &f = OpenPaced(400, false);

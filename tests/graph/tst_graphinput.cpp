@@ -115,6 +115,7 @@ private slots:
     void findPointOnTinyControl();
     void hint_data();
     void hint();
+    void publicEventsComeFirst();
 };
 
 void TestGraphInput::wheel_data()
@@ -498,6 +499,38 @@ void TestGraphInput::hint()
     QHelpEvent help(QEvent::ToolTip, at, g->mapToGlobal(at));
     QApplication::sendEvent(g.get(), &help);
     QTEST(g->HintShown(), "text");
+}
+
+// OnKeyDown, OnMouseDown and OnMouseUp fire with the key or button, the
+// modifiers and the position, before the graph reacts; hints are on from
+// construction.
+void TestGraphInput::publicEventsComeFirst()
+{
+    auto g = MakeDrawnGraph();
+    QVERIFY(TGraphM().ShowHint());
+    QStringList seen;
+    g->OnKeyDown = [&](TGraphM *sender, int key, Qt::KeyboardModifiers shift) {
+        QCOMPARE(sender, g.get());
+        seen << QStringLiteral("key %1 %2 scale %3").arg(key).arg(int(shift)).arg(g->ScaleX());
+    };
+    g->OnMouseDown = [&](TGraphM *, Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos) {
+        seen << QStringLiteral("down %1 %2 %3,%4 markers %5")
+                    .arg(int(button)).arg(int(shift)).arg(pos.x()).arg(pos.y()).arg(g->Markers.size());
+    };
+    g->OnMouseUp = [&](TGraphM *, Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos) {
+        seen << QStringLiteral("up %1 %2 %3,%4").arg(int(button)).arg(int(shift)).arg(pos.x()).arg(pos.y());
+    };
+    g->setFocus();
+    QTest::keyClick(g.get(), Qt::Key_Plus, Qt::KeypadModifier);
+    QVERIFY(g->ScaleX() > 100);
+    QTest::mousePress(g.get(), Qt::RightButton, Qt::NoModifier, {100, 90});
+    QTest::mouseRelease(g.get(), Qt::RightButton, Qt::NoModifier, {110, 95});
+    // Qt gives a double click's second press alone.
+    QTest::mouseDClick(g.get(), Qt::LeftButton, Qt::ShiftModifier, {150, 120});
+    QCOMPARE(g->Markers.size(), size_t(1));
+    QCOMPARE(seen, (QStringList{QStringLiteral("key %1 %2 scale 100").arg(int(Qt::Key_Plus)).arg(int(Qt::KeypadModifier)),
+                                QStringLiteral("down 2 0 100,90 markers 0"), QStringLiteral("up 2 0 110,95"),
+                                QStringLiteral("down 1 %1 150,120 markers 0").arg(int(Qt::ShiftModifier))}));
 }
 
 QTEST_MAIN(TestGraphInput)

@@ -10,6 +10,7 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <mutex>
 
 using namespace Vantrel;
@@ -40,16 +41,21 @@ public:
             Curves.push_back({{0, 255, 0}, 0});
         ++Cycles;
         FirstPointSeen = false;
+        Dropped = false;
         return {TDispMode::SWR, Rv, Xv, VisibleMin, VisibleMax, int(Curves.size())};
     }
     void SetCurveColor(int index, TRgb color) override
     {
         std::lock_guard lock(M);
+        if (Dropped)
+            return;
         At(index).Color = color;
     }
     void AddPoint(int index, double, double) override
     {
         std::lock_guard lock(M);
+        if (Dropped)
+            return;
         At(index).Points++;
         if (!FirstPointSeen) {
             FirstPointSeen = true;
@@ -66,6 +72,13 @@ public:
             Curves.erase(Curves.begin());
         TrimmedCounts << int(Curves.size());
     }
+
+    void DropCycle() override
+    {
+        std::lock_guard lock(M);
+        Dropped = true;
+    }
+    bool CycleDropped() const override { return Dropped; }
 
     int Count()
     {
@@ -100,6 +113,7 @@ public:
     QList<TRgb> ColoursAtFirstPoint;
     int Cycles = 0;
     bool FirstPointSeen = false;
+    std::atomic<bool> Dropped{false};
 
 private:
     TCurveRec &At(int index)
@@ -283,6 +297,30 @@ private slots:
         next.Start();
         QVERIFY(WaitFor([&] { return again.CycleCount() >= 2; }));
         QCOMPARE(next.Stop(), QString());
+    }
+
+    // The user clears the tracks mid-cycle: the pass under way is read off
+    // the wire and dropped, no second pass starts, and the next cycle sweeps
+    // into a new track; the worker never ends by itself.
+    void aDroppedCycleGivesWayToTheNext()
+    {
+        TFakeTracks tracks;
+        tracks.Rv = true;
+        Open(true);
+        TRepThread worker(tracks, CalibrationOf(FRig->Sim), 1000000, 2000000, 40, 4);
+        FRig->Sim.ClearLog();
+        worker.Start();
+        QVERIFY(WaitFor([&] { return tracks.FirstCurvePoints() >= 3; }));
+        tracks.DropCycle();
+        tracks.Clear();
+        QVERIFY(WaitFor([&] { return tracks.CycleCount() == 2 && tracks.FirstCurvePoints() == 41; }));
+        QVERIFY(!worker.Ended());
+        QCOMPARE(tracks.Count(), 2); // the new track's main and R curves only
+        const QList<QByteArray> wire = FRig->Sim.ReceivedCommands();
+        QCOMPARE(wire.mid(0, 4), (QList<QByteArray>{"f 1000000", "r 25000 41", "f 1000000", "r 25000 41"}));
+        QCOMPARE(worker.Stop(), QString());
+        QVERIFY(tracks.TrimmedCounts.size() <= 1); // the dropped cycle trimmed nothing
+        QVERIFY(!ExchangeBusy());
     }
 
     void errorsEndTheWorkerAndAreReported_data()

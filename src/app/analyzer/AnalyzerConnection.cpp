@@ -38,6 +38,8 @@ TFirmwareId TAnalyzerConnection::Open(const QString &name, qint32 xtal)
                 OpenFailureText(QString::fromUtf8(e.what()), e.Code, DeviceAccessGroup(PortDevicePath(name))).toStdString());
         }
     }
+    if (OnPortOpened)
+        OnPortOpened();
     QThread::msleep(kOpenSettleMs);
 
     const TFirmwareId id = ParseFirmwareId(CmdGetVersion());

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class TAnalyzerSim;
@@ -33,6 +34,9 @@ public:
     // before when the firmware text does not tell).
     qint32 MaxFreq = 0;
     bool Lite = false;
+
+    // Called by Open once the port is open, before the identification.
+    std::function<void()> OnPortOpened;
 
     // Closes whatever is open, opens name (a device path, or
     // kSimulatorEntry), lets the analyzer settle, reads its identification

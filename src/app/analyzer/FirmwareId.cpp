@@ -4,13 +4,12 @@
 
 #include <QStringList>
 #include <algorithm>
-#include <limits>
 
 namespace Vantrel {
 
 namespace {
-constexpr qint64 kCeilingMHz = 150;
-constexpr qint64 kFloorMHz = std::numeric_limits<qint32>::min() / 1000000;
+constexpr qint64 kCeilingHz = 150000000;
+constexpr qint64 kMHz = 1000000;
 }
 
 TFirmwareId ParseFirmwareId(const QString &line)
@@ -24,15 +23,18 @@ TFirmwareId ParseFirmwareId(const QString &line)
         parts.removeLast();
     r.PartCount = int(parts.size());
 
-    qint64 mhz = kCeilingMHz;
+    qint64 hz = kCeilingHz;
     if (r.PartCount >= 3) {
-        mhz = ParseDecimal(parts[2]).value_or(kCeilingMHz);
+        // A 32-bit field times a million cannot overflow 64 bits; the
+        // ceiling comes after the product, so nothing wraps round.
+        if (const std::optional<qint32> mhz = ParseDecimal(parts[2]))
+            hz = std::min(*mhz * kMHz, kCeilingHz);
+        // Below 1 MHz (zero, negative) the field means nothing usable.
+        if (hz < kMHz)
+            hz = kCeilingHz;
         r.Lite = parts.last() == QStringLiteral("lite");
     }
-    // 64-bit so that a large field cannot overflow before the ceiling applies;
-    // a negative one is held to what 32 bits of Hz hold, so that it cannot
-    // wrap round to a frequency above the ceiling.
-    r.MaxFreq = qint32(std::clamp(mhz, kFloorMHz, kCeilingMHz) * 1000000);
+    r.MaxFreq = qint32(hz);
     return r;
 }
 

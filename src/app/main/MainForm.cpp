@@ -50,7 +50,8 @@ TMainForm::TMainForm(const TAppFiles &files, QWidget *parent)
     UpdateTrackLimitCaption();
 
     FTracks = new TfrmTracks(GraphM, this);
-    FTracks->Locked = [this] { return IsBusy(); };
+    FTracks->Locked = [this] { return FSweeps->TracksLocked(); };
+    FTracks->Change = [this](const std::function<void()> &change) { return FSweeps->ChangeTracks(change); };
     FTracks->OnClear = [this] { btnClearAllClick(); };
     FTracks->OnKeepLast = [this] { btnKeepLastClick(); };
     FSimLoad = std::make_unique<TfrmSimLoad>();
@@ -154,16 +155,15 @@ void TMainForm::ClearAll()
 
 void TMainForm::btnClearAllClick()
 {
-    if (!IsBusy())
-        ClearAll();
+    FSweeps->ChangeTracks([this] { ClearAll(); });
 }
 
 void TMainForm::btnKeepLastClick()
 {
-    if (IsBusy())
-        return;
-    KeepLastTrack(*GraphM->Curves(), Layout());
-    UpdateTracks();
+    FSweeps->ChangeTracks([this] {
+        KeepLastTrack(*GraphM->Curves(), Layout());
+        UpdateTracks();
+    });
 }
 
 void TMainForm::EditTracksClick()
@@ -343,10 +343,9 @@ void TMainForm::btnFreqRangeClick()
     }
 }
 
+// Also during a sweep: a sweep under way keeps the range it started with.
 void TMainForm::btnFreqRangeOKClick()
 {
-    if (IsBusy())
-        return;
     Guarded([this] {
         const TSweepRange r = CheckRange(gbFreqRange->edStartFreq->text(), gbFreqRange->edStopFreq->text(),
                                          gbFreqRange->edPoints->text(), Analyzer.MaxFreq);
@@ -391,12 +390,14 @@ void TMainForm::ApplyDispMode()
 
 void TMainForm::DispModeClick(TDispMode mode)
 {
-    if (IsBusy() || !IsValidDispMode(int(mode)))
+    if (!IsValidDispMode(int(mode)))
         return;
     Guarded([this, mode] {
-        Settings.disp_mode = mode;
-        ApplyDispMode();
-        SaveSettings();
+        FSweeps->ChangeTracks([this, mode] {
+            Settings.disp_mode = mode;
+            ApplyDispMode();
+            SaveSettings();
+        });
     });
 }
 
@@ -412,12 +413,12 @@ void TMainForm::XCurveClick()
 
 void TMainForm::SetCurveShown(bool &field, bool shown)
 {
-    if (IsBusy())
-        return;
     Guarded([this, &field, shown] {
-        field = shown;
-        SaveSettings();
-        ApplyDispMode();
+        FSweeps->ChangeTracks([this, &field, shown] {
+            field = shown;
+            SaveSettings();
+            ApplyDispMode();
+        });
     });
 }
 

@@ -2,10 +2,12 @@
 // captioned, enabled and placed.
 #include "MainForm.h"
 
+#include "ButtonTabs.h"
 #include "DispMode.h"
 #include "FreqDigitEditor.h"
 #include "FreqRangeBox.h"
 #include "GraphReadout.h"
+#include "IntervalText.h"
 #include "NumberText.h"
 #include "TracksForm.h"
 #include "GraphM.h"
@@ -31,7 +33,6 @@ using namespace Vantrel;
 namespace {
 
 constexpr int kDesignWidth = 1088;
-constexpr int kTrackLimits[] = {1, 2, 3, 4, 6, 8, 10, 15, 20, 25, 30};
 
 QIcon StdIcon(QStyle::StandardPixmap p)
 {
@@ -92,7 +93,7 @@ void TMainForm::CreateControls()
     btnDispMode = MakeButton(this, QString(), QStyle::SP_FileDialogListView);
     btnDispMode->setGeometry(116, 39, 163, 25);
 
-    modePages = new QTabWidget(this);
+    modePages = new TButtonTabWidget(this);
     // Wider than the 652 pixels the layout was drawn for: the fonts that
     // stand in for Tahoma here are wider, and no caption may be cut.
     modePages->setGeometry(285, 11, 700, 60);
@@ -140,10 +141,12 @@ void TMainForm::CreateControls()
     GraphM->SetPrecision(1);
     GraphM->SetShowTextScale(false);
     GraphM->SetScaleMode(smX);
+    GraphM->SetShowHint(false); // the cursor readout names the point instead
     GraphM->setFocusPolicy(Qt::StrongFocus);
 
     cursorPanel = new QFrame(this);
     cursorPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    cursorPanel->setAutoFillBackground(true); // it lies over the graph
     lbCurPos = new QLabel(cursorPanel);
     lbCurPos->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lbCurPos->setFont(UiFont(13, true));
@@ -286,6 +289,8 @@ void TMainForm::ConnectControls()
     pnFreqEdit->Attach(gbFreqRange->edStartFreq);
     pnFreqEdit->Attach(gbFreqRange->edStopFreq);
     pnFreqEdit->MaxFreq = [this] { return Analyzer.MaxFreq; };
+    // "Close" already while the analyzer identifies itself.
+    Analyzer.OnPortOpened = [this] { UpdateConnectionState(); };
     connect(calibrationButton, &QPushButton::clicked, this, &TMainForm::CalibrationClick);
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
@@ -366,8 +371,8 @@ void TMainForm::ShowDraining(bool draining)
 
 void TMainForm::UpdateRangeCaption()
 {
-    btnFreqRange->setText(FormatFreq(Settings.range_start) + QStringLiteral(" - ") +
-                          FormatFreq(Settings.range_stop) + QStringLiteral(" Hz"));
+    btnFreqRange->setText(GroupedHz(Settings.range_start) + QStringLiteral(" - ") +
+                          GroupedHz(Settings.range_stop) + QStringLiteral(" Hz"));
 }
 
 void TMainForm::HideRangeBox()
@@ -377,7 +382,7 @@ void TMainForm::HideRangeBox()
 
 void TMainForm::btnDispModeClick()
 {
-    if (IsBusy())
+    if (FSweeps->TracksLocked())
         return;
     QAction *entries[] = {swrAction, gammaAction, returnLossAction};
     entries[int(Settings.disp_mode)]->setChecked(true);
@@ -393,11 +398,14 @@ void TMainForm::btnDispModeClick()
 void TMainForm::UpdateCommandStates()
 {
     const bool idle = !FSweeps->Exchanging() && !FSweeps->Repeating();
-    for (QWidget *w : std::initializer_list<QWidget *>{openButton, runButton, newButton, btnClearAll, btnKeepLast,
-                                                       gbFreqRange->btnFreqRangeOK, btnDispMode, calibrationButton,
+    for (QWidget *w : std::initializer_list<QWidget *>{openButton, runButton, newButton, calibrationButton,
                                                        portComboBox})
         w->setEnabled(idle);
-    DispPopupMenu->setEnabled(idle);
+    // The repeat mode takes these at its next cycle.
+    const bool tracks = !FSweeps->Exchanging();
+    for (QWidget *w : std::initializer_list<QWidget *>{btnClearAll, btnKeepLast, btnDispMode})
+        w->setEnabled(tracks);
+    DispPopupMenu->setEnabled(tracks);
     btnStartStop->setEnabled(!FSweeps->Exchanging());
     // The sweep's own button is its stop button.
     if (const auto sweep = FSweeps->Sweeping())

@@ -2,6 +2,7 @@
 
 #include "Conversions.h"
 #include "DispMode.h"
+#include "IntervalText.h"
 #include "NumberText.h"
 
 #include <QLocale>
@@ -21,21 +22,10 @@ QString ValueWithUnit(double value, TDispMode dispMode)
 // "<hz>Hz, <symbol>=<value>[dB]"
 QString FreqAndValue(double hz, double value, TDispMode dispMode)
 {
-    return FormatHz(hz) + QStringLiteral("Hz, ") + DispModeSymbol(dispMode) + u'=' + ValueWithUnit(value, dispMode);
+    return GroupedHz(hz) + QStringLiteral("Hz, ") + DispModeSymbol(dispMode) + u'=' + ValueWithUnit(value, dispMode);
 }
 
 } // namespace
-
-QString FormatHz(double hz)
-{
-    const double whole = std::round(hz);
-    if (std::fabs(whole) < 9.0e18)
-        return FormatFreq(static_cast<qint64>(whole));
-    // Beyond a 64-bit integer (or not a number): the locale still groups.
-    QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-    return locale.toString(whole, 'f', 0);
-}
 
 QString FormatValue(double value)
 {
@@ -60,7 +50,7 @@ QString MeasureText(TGraphPoint from, TGraphPoint to, TDispMode dispMode)
 
 QString MarkerText(TGraphPoint marker, TDispMode dispMode)
 {
-    return FormatHz(marker.X) + QStringLiteral("Hz, ") + ValueWithUnit(marker.Y, dispMode);
+    return GroupedHz(marker.X) + QStringLiteral("Hz, ") + ValueWithUnit(marker.Y, dispMode);
 }
 
 double SwrOfValue(double value, TDispMode dispMode)
@@ -89,7 +79,7 @@ TSwrSpans SwrSpans(std::span<const TGraphPoint> points, double winMin, double wi
             continue;
         if (SwrOfValue(p.Y, dispMode) > 2) {
             if (open) {
-                r.Text += FormatHz(start) + QStringLiteral("Hz - ") + FormatHz(p.X) + QStringLiteral("Hz\r\n");
+                r.Text += GroupedHz(start) + QStringLiteral("Hz - ") + GroupedHz(p.X) + QStringLiteral("Hz\r\n");
                 r.Markers.push_back({start, p.Y});
                 r.Markers.push_back({p.X, p.Y});
                 open = false;
@@ -136,7 +126,7 @@ std::optional<TMinSwr> MinSwr(std::span<const TGraphPoint> points, TDispMode dis
 QString MinSwrText(const TMinSwr &m)
 {
     QString text = QStringLiteral("Min SWR ") + QString::number(m.Swr, 'f', 2) + QStringLiteral(" at ") +
-                   FormatHz(m.Freq) + QStringLiteral("Hz");
+                   GroupedHz(m.Freq) + QStringLiteral("Hz");
     if (m.R)
         text += QStringLiteral(", R=") + FormatValue(*m.R);
     if (m.X)

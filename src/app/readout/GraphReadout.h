@@ -16,10 +16,6 @@
 
 namespace Vantrel {
 
-// A frequency or frequency difference in Hz, rounded to a whole number
-// (halves away from zero) and grouped in thousands: "10,000,000".
-QString FormatHz(double hz);
-
 // A value with one decimal and a '.' point: "1.5", "-7.3"; a value that
 // rounds to zero is "0.0", never "-0.0".
 QString FormatValue(double value);

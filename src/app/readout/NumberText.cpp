@@ -37,11 +37,4 @@ std::optional<qint32> ParseIntOrHex(const QString &text)
     return v;
 }
 
-QString FormatFreq(qint64 hz)
-{
-    QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-    return locale.toString(hz);
-}
-
 } // namespace Vantrel

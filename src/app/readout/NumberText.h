@@ -15,8 +15,4 @@ bool IsHexDigit(QChar c);
 // As ParseDecimal, but a text beginning with "0x" is hexadecimal.
 std::optional<qint32> ParseIntOrHex(const QString &text);
 
-// A frequency in the "#,##0" pattern: thousands grouped by the locale's
-// separator.
-QString FormatFreq(qint64 hz);
-
 } // namespace Vantrel

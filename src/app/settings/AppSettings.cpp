@@ -3,6 +3,8 @@
 #include "IniFile.h"
 #include "NumberText.h"
 
+#include <algorithm>
+#include <iterator>
 #include <variant>
 
 namespace Vantrel {
@@ -54,6 +56,7 @@ TAppSettings TAppSettings::Load(const QString &path)
     }
     if (s.range_points < 1)
         s.range_points = TAppSettings().range_points;
+    s.track_limit = std::clamp(s.track_limit, 1, *std::max_element(std::begin(kTrackLimits), std::end(kTrackLimits)));
     return s;
 }
 

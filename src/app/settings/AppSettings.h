@@ -6,6 +6,9 @@
 
 namespace Vantrel {
 
+// The entries of the track-limit menu.
+inline constexpr int kTrackLimits[] = {1, 2, 3, 4, 6, 8, 10, 15, 20, 25, 30};
+
 // The main window's persistent settings, kept in the section "Settings" of
 // the program's INI file.
 struct TAppSettings
@@ -22,7 +25,8 @@ struct TAppSettings
     // Missing file, section or key, and values that are not integers, give
     // the defaults. A display mode outside 0..2 or fewer than one interval
     // would break the mode tables and the sweep step, so those fall back to
-    // the defaults too.
+    // the defaults too. A track limit is held to 1..the menu's largest entry
+    // (a hand-edited 2147483647 would overflow the worker's curve counts).
     static TAppSettings Load(const QString &path);
 
     // Writes the eight keys in their fixed order, keeping every other line

@@ -29,6 +29,7 @@ TRepeatGraphTracks::TRepeatGraphTracks(TGraphM &graph, std::function<TCycleStart
 
 TCycleStart TRepeatGraphTracks::StartCycle()
 {
+    FDropped = false;
     TCycleStart c = FAddTrack();
     // At 100 % the next drawing resets the window to the full range; until
     // then (right after Start) the window of the last drawing is stale.
@@ -42,13 +43,25 @@ TCycleStart TRepeatGraphTracks::StartCycle()
 void TRepeatGraphTracks::SetCurveColor(int index, TRgb color)
 {
     std::lock_guard lock(FGraph.Mutex());
+    if (FDropped)
+        return;
     CurveAt(*FGraph.Curves(), index).SetColor(QColor(color.R, color.G, color.B));
 }
 
 void TRepeatGraphTracks::AddPoint(int index, double x, double y)
 {
     std::lock_guard lock(FGraph.Mutex());
+    if (FDropped)
+        return;
     CurveAt(*FGraph.Curves(), index).AddPoint(x, y);
+}
+
+void TRepeatGraphTracks::DropCycle()
+{
+    // Under the lock: a point the worker adds meanwhile lands before the
+    // change or not at all.
+    std::lock_guard lock(FGraph.Mutex());
+    FDropped = true;
 }
 
 void TRepeatGraphTracks::TrimTracks(int keepCurves)

@@ -2,6 +2,7 @@
 
 #include "RepThread.h"
 
+#include <atomic>
 #include <functional>
 
 class TGraphM;
@@ -22,11 +23,14 @@ public:
     void SetCurveColor(int index, TRgb color) override;
     void AddPoint(int index, double x, double y) override;
     void TrimTracks(int keepCurves) override;
+    void DropCycle() override;
+    bool CycleDropped() const override { return FDropped; }
 
 private:
     TGraphM &FGraph;
     std::function<TCycleStart()> FAddTrack;
     std::function<void()> FUpdateTracks;
+    std::atomic<bool> FDropped{false}; // set under the graph's lock
 };
 
 } // namespace Vantrel

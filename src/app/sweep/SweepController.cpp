@@ -39,6 +39,22 @@ bool TSweepController::IsBusy() const
     return Exchanging() || Repeating() || ExchangeBusy();
 }
 
+bool TSweepController::TracksLocked() const
+{
+    // The repeat mode's worker holds the analyzer between the UI's steps.
+    return Exchanging() || (ExchangeBusy() && !Repeating());
+}
+
+bool TSweepController::ChangeTracks(const std::function<void()> &change)
+{
+    if (TracksLocked())
+        return false;
+    if (FRepeatTracks)
+        FRepeatTracks->DropCycle();
+    change();
+    return true;
+}
+
 TCommandOutcome TSweepController::Single(TSingleSweep command, const TSweepFn &sweep)
 {
     if (FSweeping) {

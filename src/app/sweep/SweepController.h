@@ -66,8 +66,17 @@ public:
     bool Repeating() const { return FRepeat != nullptr; }
     // The single sweep under way, and the command that started it.
     std::optional<TSingleSweep> Sweeping() const { return FSweeping; }
-    // Commands that start an exchange or change the curves are refused.
+    // Commands that start an exchange are refused.
     bool IsBusy() const;
+    // Commands that change the tracks or what the next sweep reads (display
+    // mode, R and X, Clear, Keep last, the tracks window) are refused: an
+    // exchange of the UI thread or another worker's runs. The repeat mode
+    // takes them (see ChangeTracks).
+    bool TracksLocked() const;
+    // Runs change unless TracksLocked(); returns whether it ran. During the
+    // repeat mode the cycle under way drops its readings first, and the next
+    // cycle sweeps as the settings then say.
+    bool ChangeTracks(const std::function<void()> &change);
 
     // A single sweep: stopRequested turns true once it should stop.
     using TSweepFn = std::function<void(const std::function<bool()> &stopRequested)>;

@@ -94,8 +94,14 @@ void TfrmTracks::miDeleteClick()
     const QModelIndex row = VST->indexAt(pp);
     if (!row.isValid() || row.row() >= FGraph->Curves()->Count())
         return;
-    FGraph->Curves()->Delete(row.row());
-    UpdateTracks();
+    const auto remove = [this, row] {
+        FGraph->Curves()->Delete(row.row());
+        UpdateTracks();
+    };
+    if (Change)
+        Change(remove);
+    else
+        remove();
 }
 
 void TfrmTracks::ClearClick()

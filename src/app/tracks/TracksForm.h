@@ -23,7 +23,10 @@ public:
 
     // The main window's commands and its busy state; while Locked() answers
     // true the curves must not change, so the menu's entries are refused.
+    // Change runs a change of the curves when the main window allows it (and
+    // readies what runs meanwhile for it).
     std::function<bool()> Locked;
+    std::function<bool(const std::function<void()> &change)> Change;
     std::function<void()> OnClear;
     std::function<void()> OnKeepLast;
 

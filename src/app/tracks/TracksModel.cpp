@@ -2,20 +2,40 @@
 
 #include "GraphM.h"
 
+#include <algorithm>
+
 TTracksModel::TTracksModel(TGraphM *graph, QObject *parent) : QAbstractTableModel(parent), FGraph(graph)
 {
 }
 
 void TTracksModel::Refresh()
 {
-    beginResetModel();
-    FRows = FGraph ? FGraph->Curves()->Count() : 0;
-    endResetModel();
+    std::vector<const TCurve *> now;
+    if (FGraph)
+        for (int i = 0; i < FGraph->Curves()->Count(); ++i)
+            now.push_back(FGraph->Curves()->Items(i));
+    for (int row = int(FRows.size()) - 1; row >= 0; --row)
+        if (std::find(now.begin(), now.end(), FRows[size_t(row)]) == now.end()) {
+            beginRemoveRows({}, row, row);
+            FRows.erase(FRows.begin() + row);
+            endRemoveRows();
+        }
+    // Curves are only appended, so the rest must begin the list; a curve
+    // made where a deleted one lay can break that: then start afresh.
+    if (FRows.size() > now.size() || !std::equal(FRows.begin(), FRows.end(), now.begin())) {
+        beginResetModel();
+        FRows = now;
+        endResetModel();
+    } else if (now.size() > FRows.size()) {
+        beginInsertRows({}, int(FRows.size()), int(now.size()) - 1);
+        FRows = now;
+        endInsertRows();
+    }
 }
 
 int TTracksModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : FRows;
+    return parent.isValid() ? 0 : int(FRows.size());
 }
 
 int TTracksModel::columnCount(const QModelIndex &parent) const

@@ -146,8 +146,7 @@ void SetProgressText(const QString &Text)
     Vantrel::ProcessUiEvents();
 }
 
-// Runs while the failed operation's stack unwinds, so it lets no event
-// handler run: the caller is back in the event loop right after.
+// May run while a failed operation's stack unwinds: nothing may escape.
 void CloseProgress() noexcept
 {
     TProgressState &s = State();
@@ -160,6 +159,12 @@ void CloseProgress() noexcept
     dialog->FClosing = true;
     dialog->close(); // ends its modality
     delete dialog;
+    // The windows given back repaint, and what queued up meanwhile runs,
+    // before the caller goes on.
+    try {
+        Vantrel::ProcessUiEvents();
+    } catch (...) {
+    }
 }
 
 TProgressDlgForm *ProgressDlg()
