@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -61,6 +62,21 @@ QToolButton *MakeToolButton(QWidget *parent, QStyle::StandardPixmap icon, const 
     return b;
 }
 
+// The narrowest a button may get with its icon and its caption whole: the
+// style's width for buttons with a caption is only a wish, given up in a
+// narrow window. A sweep's own button reads "Stop" while it runs.
+int WholeCaptionWidth(const QPushButton *b)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.iconSize = b->iconSize();
+    const QFontMetrics fm(b->font());
+    const int text = std::max(fm.horizontalAdvance(b->text()), fm.horizontalAdvance(QStringLiteral("Stop")));
+    // Asked without a caption, the style adds its margins but no minimum.
+    const QSize contents(b->iconSize().width() + 4 + text, b->height());
+    return b->style()->sizeFromContents(QStyle::CT_PushButton, &opt, contents, b).width();
+}
+
 // A page of the mode pages: its buttons in a row, 25 pixels high.
 QWidget *ButtonPage(std::initializer_list<QPushButton *> buttons)
 {
@@ -70,6 +86,8 @@ QWidget *ButtonPage(std::initializer_list<QPushButton *> buttons)
     row->setSpacing(3);
     for (QPushButton *b : buttons) {
         b->setFixedHeight(25);
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        b->setMinimumWidth(WholeCaptionWidth(b));
         row->addWidget(b);
     }
     row->addStretch();

@@ -64,7 +64,9 @@ void ShowBesideWindow(QWidget &tool, const QWidget &window, const QRect &keepCle
         const QScreen *screen = window.screen();
         const QRect available = screen ? screen->availableGeometry() : window.frameGeometry();
         const QRect clear(window.mapToGlobal(keepClear.topLeft()), keepClear.size());
-        tool.move(BesideWindow(window.frameGeometry(), tool.frameGeometry().size(), available, clear));
+        // Its frame is not known before it shows: taken as thick as the window's.
+        const QSize frame = tool.size() + window.frameGeometry().size() - window.size();
+        tool.move(BesideWindow(window.frameGeometry(), frame, available, clear));
         tool.setProperty("placed", true);
     }
     tool.show();
