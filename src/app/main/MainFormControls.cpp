@@ -72,7 +72,8 @@ int WholeCaptionWidth(const QPushButton *b)
     opt.iconSize = b->iconSize();
     const QFontMetrics fm(b->font());
     const int text = std::max(fm.horizontalAdvance(b->text()), fm.horizontalAdvance(QStringLiteral("Stop")));
-    // Asked without a caption, the style adds its margins but no minimum.
+    // Icon, QPushButton's 4 pixels between icon and caption, caption. Asked
+    // without a caption, the style adds its margins but not its minimum.
     const QSize contents(b->iconSize().width() + 4 + text, b->height());
     return b->style()->sizeFromContents(QStyle::CT_PushButton, &opt, contents, b).width();
 }

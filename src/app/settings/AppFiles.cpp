@@ -5,14 +5,14 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace Vantrel {
-
-namespace {
-
 // Given by the build (CMAKE_INSTALL_FULL_BINDIR).
 #ifndef VANTREL_INSTALL_BINDIR
 #define VANTREL_INSTALL_BINDIR "/usr/local/bin"
 #endif
+
+namespace Vantrel {
+
+namespace {
 
 // The path as the file system resolves it (symbolic links followed, /bin on
 // a merged /usr is /usr/bin); as written when it does not exist.
