@@ -227,6 +227,46 @@ private slots:
         QCOMPARE(files.Settings, settings);
         QCOMPARE(files.Calibration, calibration);
     }
+
+    // Run as root, an installed program finds its folder writable: the
+    // folder itself must keep the files out.
+    void systemFolders_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("installBinDir");
+        QTest::addColumn<bool>("system");
+        QTest::newRow("Debian package") << "/usr/bin" << "/usr/bin" << true;
+        QTest::newRow("cmake --install default") << "/usr/local/bin" << "/usr/local/bin" << true;
+        QTest::newRow("under /usr, another bindir") << "/usr/lib/vantrel" << "/opt/x/bin" << true;
+        QTest::newRow("/bin") << "/bin" << "/usr/bin" << true;
+        QTest::newRow("/sbin") << "/sbin" << "/usr/bin" << true;
+        QTest::newRow("/opt") << "/opt/vantrel/bin" << "/usr/bin" << true;
+        QTest::newRow("root folder") << "/" << "/usr/bin" << true;
+        QTest::newRow("dotted path into /usr") << "/tmp/../usr/bin" << "/usr/local/bin" << true;
+        QTest::newRow("install prefix in home") << "/home/u/inst/bin" << "/home/u/inst/bin" << true;
+        QTest::newRow("same, with a trailing slash") << "/home/u/inst/bin/" << "/home/u/inst/bin" << true;
+        QTest::newRow("build folder") << "/home/u/vantrel/build/bin" << "/usr/local/bin" << false;
+        QTest::newRow("unpacked copy") << "/tmp/vantrel-1.3/bin" << "/usr/bin" << false;
+        QTest::newRow("name only starting as /usr") << "/usrdata/vantrel" << "/usr/bin" << false;
+        QTest::newRow("no install bindir") << "/srv/vantrel" << "" << false;
+    }
+    void systemFolders()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, installBinDir);
+        QFETCH(bool, system);
+        QCOMPARE(TAppFiles::IsSystemFolder(folder, installBinDir), system);
+    }
+
+    // The rule ForExecutable follows: a build folder keeps the files.
+    void buildFolderKeepsFilesBeside()
+    {
+        const QString folder = QFileInfo(QCoreApplication::applicationFilePath()).absolutePath();
+        QVERIFY(!TAppFiles::IsSystemFolder(folder, QStringLiteral("/usr/bin")));
+        QCOMPARE(TAppFiles::ForExecutable().Settings,
+                 folder + u'/' + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
+                     QStringLiteral(".ini"));
+    }
 };
 
 QTEST_MAIN(TestPortsAndStart)

@@ -17,6 +17,7 @@
 #include "TrackSweep.h"
 #include "TrackInfo.h"
 #include "Tracks.h"
+#include "WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -60,6 +61,7 @@ TMainForm::TMainForm(const TAppFiles &files, QWidget *parent)
     FCalibration->OnError = [this](const QString &msg) { if (OnError) OnError(msg); };
     FCalibration->OnSave = [this](const TCalibrationData &cb) { TakeCalibration(cb); };
     FAbout = new TfrmAbout(this);
+    new TWindowPlacement(*this, FFiles.Settings, [this](const QString &msg) { if (OnError) OnError(msg); });
 
     connect(&PortMonitor(), &TPortMonitor::ConnectionLost, this, &TMainForm::UpdateConnectionState);
     UpdateCommandStates();
@@ -168,8 +170,8 @@ void TMainForm::btnKeepLastClick()
 
 void TMainForm::EditTracksClick()
 {
-    // Left of the simulated-load window, which opens at the tool strip.
-    ShowBesideGraph(FTracks, FSimLoad->width() + 16);
+    // Left of where the " SWR <= 2 " box opens.
+    ShowBesideGraph(FTracks, gbStat->width() + 16);
 }
 
 void TMainForm::TrackLimitClick(int limit)

@@ -13,6 +13,7 @@
 #include "GraphM.h"
 #include "PortComboBox.h"
 #include "UiFont.h"
+#include "WindowPlacement.h"
 
 #include <QAbstractItemView>
 #include <QActionGroup>
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -33,6 +35,10 @@ using namespace Vantrel;
 namespace {
 
 constexpr int kDesignWidth = 1088;
+// Wider than the 652 pixels the layout was drawn for: the fonts that stand
+// in for Tahoma here are wider, and no caption may be cut.
+constexpr int kPagesWidth = 700;
+constexpr int kMargin = 8, kGap = 6;
 
 QIcon StdIcon(QStyle::StandardPixmap p)
 {
@@ -57,6 +63,22 @@ QToolButton *MakeToolButton(QWidget *parent, QStyle::StandardPixmap icon, const 
     return b;
 }
 
+// The narrowest a button may get with its icon and its caption whole: the
+// style's width for buttons with a caption is only a wish, given up in a
+// narrow window. A sweep's own button reads "Stop" while it runs.
+int WholeCaptionWidth(const QPushButton *b)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.iconSize = b->iconSize();
+    const QFontMetrics fm(b->font());
+    const int text = std::max(fm.horizontalAdvance(b->text()), fm.horizontalAdvance(QStringLiteral("Stop")));
+    // Icon, QPushButton's 4 pixels between icon and caption, caption. Asked
+    // without a caption, the style adds its margins but not its minimum.
+    const QSize contents(b->iconSize().width() + 4 + text, b->height());
+    return b->style()->sizeFromContents(QStyle::CT_PushButton, &opt, contents, b).width();
+}
+
 // A page of the mode pages: its buttons in a row, 25 pixels high.
 QWidget *ButtonPage(std::initializer_list<QPushButton *> buttons)
 {
@@ -66,10 +88,22 @@ QWidget *ButtonPage(std::initializer_list<QPushButton *> buttons)
     row->setSpacing(3);
     for (QPushButton *b : buttons) {
         b->setFixedHeight(25);
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        b->setMinimumWidth(WholeCaptionWidth(b));
         row->addWidget(b);
     }
     row->addStretch();
     return page;
+}
+
+// The smallest window in which no control covers another: the mode pages'
+// buttons whole left of "About" and "Calibration", the stopped sweep's note
+// left of the tool strip, and the tool strip on the graph.
+QSize MinimumClientSize(const TMainForm &f)
+{
+    const int top = f.modePages->x() + f.modePages->minimumSizeHint().width() + kGap + f.aboutButton->width();
+    const int note = f.drainLabel->x() + f.drainLabel->width() + kGap + f.toolPanel->width();
+    return {std::max(top, note) + kMargin, f.toolPanel->y() + f.toolPanel->height() + kMargin};
 }
 
 } // namespace
@@ -94,9 +128,7 @@ void TMainForm::CreateControls()
     btnDispMode->setGeometry(116, 39, 163, 25);
 
     modePages = new TButtonTabWidget(this);
-    // Wider than the 652 pixels the layout was drawn for: the fonts that
-    // stand in for Tahoma here are wider, and no caption may be cut.
-    modePages->setGeometry(285, 11, 700, 60);
+    modePages->setGeometry(285, 11, kPagesWidth, 60);
     modePages->setDocumentMode(true);
     runButton = MakeButton(nullptr, QStringLiteral("Run"), QStyle::SP_MediaPlay, QStringLiteral("Run in current track"));
     newButton = MakeButton(nullptr, QStringLiteral("New"), QStyle::SP_FileDialogNewFolder, QStringLiteral("Run as new track"));
@@ -190,6 +222,7 @@ void TMainForm::CreateControls()
     statCloseButton->setGeometry(143, 2, 17, 17);
     gbStat->hide();
     PlaceAnchored();
+    setMinimumSize(MinimumClientSize(*this));
 }
 
 void TMainForm::CreateMenus()
@@ -230,6 +263,9 @@ void TMainForm::PlaceAnchored()
     const int w = width(), h = height();
     const int right = w - kDesignWidth; // offset of the controls anchored top right
     aboutButton->setGeometry(991 + right, 8, 89, 25);
+    // Narrower, the mode pages give up their spare width to "About".
+    const int pagesRoom = aboutButton->x() - kGap - modePages->x();
+    modePages->resize(std::max(modePages->minimumSizeHint().width(), std::min(kPagesWidth, pagesRoom)), 60);
     calibrationButton->setGeometry(991 + right, 39, 89, 25);
     GraphM->setGeometry(8, 73, w - 16, h - 81);
     cursorPanel->setGeometry(848 + right, 73, 232, 24);
@@ -319,8 +355,8 @@ void TMainForm::UpdateConnectionState()
     if (!FSimLoad)
         return;
     FSimLoad->SetSimulator(open ? Analyzer.Simulator() : nullptr);
-    if (open && Analyzer.Simulator())
-        ShowBesideGraph(FSimLoad.get(), 0);
+    if (open && Analyzer.Simulator()) // clear of the readout, the tool strip and the " SWR <= 2 " box
+        ShowBesideWindow(*FSimLoad, *this, cursorPanel->geometry() | toolPanel->geometry() | gbStat->geometry());
     else
         FSimLoad->hide();
 }
