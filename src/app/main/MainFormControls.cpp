@@ -125,6 +125,7 @@ void TMainForm::CreateControls()
     calibrationButton = MakeButton(this, QStringLiteral("Calibration"), QStyle::SP_ComputerIcon);
 
     GraphM = new TGraphM(this);
+    FTune = new TTuneLauncher(*this, *FSweeps, *GraphM, Settings, CbData, Analyzer);
     GraphM->SetMinXValue(1000000);
     GraphM->SetMaxXValue(30000000);
     GraphM->SetMinYValue(1);
@@ -228,6 +229,7 @@ void TMainForm::PlaceAnchored()
     const int right = w - kDesignWidth; // offset of the controls anchored top right
     aboutButton->setGeometry(991 + right, 8, 89, 25);
     calibrationButton->setGeometry(991 + right, 39, 89, 25);
+    FTune->Button()->setGeometry(896 + right, 8, 89, 25); // in the tab row, right of the tabs
     GraphM->setGeometry(8, 73, w - 16, h - 81);
     cursorPanel->setGeometry(848 + right, 73, 232, 24);
     toolPanel->setGeometry(1049 + right, 97, 31, 265);
@@ -238,6 +240,7 @@ void TMainForm::PlaceAnchored()
     gbStat->raise();
     gbFreqRange->raise();
     pnFreqEdit->raise();
+    FTune->Button()->raise();
 }
 
 void TMainForm::ShowBesideGraph(QWidget *tool, int leftOf)
@@ -290,6 +293,8 @@ void TMainForm::ConnectControls()
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &TMainForm::StopSweep);
+    connect(FSweeps.get(), &TSweepController::TuneStarted, this, &TMainForm::UpdateCommandStates);
+    connect(FSweeps.get(), &TSweepController::TuneEnded, this, &TMainForm::UpdateCommandStates);
 }
 
 void TMainForm::FillPortList(const QString &savedPort)
@@ -392,13 +397,13 @@ void TMainForm::btnDispModeClick()
 
 void TMainForm::UpdateCommandStates()
 {
-    const bool idle = !FSweeps->Exchanging() && !FSweeps->Repeating();
+    const bool idle = !FSweeps->Exchanging() && !FSweeps->Repeating() && !FSweeps->Tuning();
     for (QWidget *w : std::initializer_list<QWidget *>{openButton, runButton, newButton, btnClearAll, btnKeepLast,
                                                        gbFreqRange->btnFreqRangeOK, btnDispMode, calibrationButton,
-                                                       portComboBox})
+                                                       portComboBox, FTune->Button()})
         w->setEnabled(idle);
     DispPopupMenu->setEnabled(idle);
-    btnStartStop->setEnabled(!FSweeps->Exchanging());
+    btnStartStop->setEnabled(!FSweeps->Exchanging() && !FSweeps->Tuning());
     // The sweep's own button is its stop button.
     if (const auto sweep = FSweeps->Sweeping())
         SweepButton(*sweep)->setEnabled(true);
