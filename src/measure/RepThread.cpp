@@ -2,14 +2,14 @@
 
 #include "Sweep.h"
 
-#include <QCoreApplication>
 #include <QObject>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
 #include <exception>
+#include <mutex>
+#include <thread>
 
 namespace Vantrel {
 
@@ -21,62 +21,41 @@ constexpr auto kPauseIdle = std::chrono::milliseconds(100);
 
 TRepThread::TRepThread(TRepeatTracks &target, const TCalibrationData &cb, qint32 f1, qint32 f2, qint32 nn,
                        qint32 tracks)
-    : f1(f1), f2(f2), nn(nn), tracks(tracks), FTarget(target), FCb(cb), FUi(std::make_unique<QObject>())
+    : f1(f1), f2(f2), nn(nn), tracks(tracks), FTarget(target), FCb(cb), FUi(std::make_unique<QObject>()),
+      FRun(*FUi, QStringLiteral("Unknown error in the repeat worker"), [this](const QString &error) {
+          if (OnEnded)
+              OnEnded(error); // must not destroy this object: destroy it later
+      })
 {
 }
 
 TRepThread::~TRepThread()
 {
-    if (FThread.joinable())
+    if (FRun.Running())
         Stop();
 }
 
 void TRepThread::Start()
 {
-    FThread = std::thread([this] { Execute(); });
+    FRun.Start([this] { Execute(); });
 }
 
 QString TRepThread::Stop()
 {
     FTerminated = true;
-    // The worker may be waiting for one of its UI steps or for serial data,
-    // both of which this thread delivers.
-    while (!FEnded)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    Join();
-    return FError;
-}
-
-void TRepThread::Join()
-{
-    if (FThread.joinable())
-        FThread.join();
-    if (!FEndReported) {
-        FEndReported = true;
-        if (OnEnded)
-            OnEnded(FError); // must not destroy this object: destroy it later
-    }
+    // The worker may be waiting for one of its UI steps, which Wait delivers.
+    return FRun.Wait();
 }
 
 void TRepThread::Execute()
 {
-    try {
-        while (!FTerminated) {
-            if (FPaused) {
-                std::this_thread::sleep_for(kPauseIdle);
-                continue;
-            }
-            Cycle();
+    while (!FTerminated) {
+        if (FPaused) {
+            std::this_thread::sleep_for(kPauseIdle);
+            continue;
         }
-    } catch (const std::exception &e) {
-        FError = QString::fromUtf8(e.what());
-    } catch (...) {
-        FError = QStringLiteral("Unknown error in the repeat worker");
+        Cycle();
     }
-    FEnded = true;
-    // Wakes the UI thread when it waits in Stop, and reports an end the
-    // worker came to by itself.
-    QMetaObject::invokeMethod(FUi.get(), [this] { Join(); }, Qt::QueuedConnection);
 }
 
 void TRepThread::Cycle()

@@ -3,13 +3,13 @@
 #include "CalibrationData.h"
 #include "DisplayValue.h"
 #include "TrackLayout.h"
+#include "WorkerRun.h"
 
 #include <QString>
 
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 
 class QObject;
 
@@ -72,7 +72,7 @@ public:
     QString Stop();
     // Read at the start of every cycle: while set, the worker only idles.
     void SetPaused(bool paused) { FPaused = paused; }
-    bool Ended() const { return FEnded; }
+    bool Ended() const { return FRun.Ended(); }
 
     const qint32 f1, f2, nn, tracks;
 
@@ -80,17 +80,13 @@ private:
     void Execute();
     void Cycle();
     void RunOnUi(const std::function<void()> &step);
-    void Join();
 
     TRepeatTracks &FTarget;
     const TCalibrationData FCb;
     std::unique_ptr<QObject> FUi; // lives on the UI thread; the worker's steps run in its context
-    std::thread FThread;
+    TWorkerRun FRun;              // after FUi, its context
     std::atomic<bool> FTerminated{false};
     std::atomic<bool> FPaused{false};
-    std::atomic<bool> FEnded{false};
-    QString FError; // written by the worker before FEnded
-    bool FEndReported = false;
 };
 
 } // namespace Vantrel

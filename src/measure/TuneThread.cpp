@@ -4,10 +4,7 @@
 #include "ExchangeGuard.h"
 #include "ReplyDrain.h"
 
-#include <QCoreApplication>
-
 #include <chrono>
-#include <exception>
 #include <optional>
 #include <stdexcept>
 
@@ -32,19 +29,21 @@ double BurstReturnLoss(const TCalibrationData &cb, qint32 freq, const std::vecto
 }
 
 TTuneThread::TTuneThread(const TCalibrationData &cb, qint32 freq, bool withRX, QObject *parent)
-    : QObject(parent), FCb(cb), FFreq(freq), FWithRX(withRX)
+    : QObject(parent), FCb(cb), FFreq(freq), FWithRX(withRX),
+      FRun(*this, QStringLiteral("Unknown error in the tune worker"),
+           [this](const QString &error) { emit Finished(error); })
 {
 }
 
 TTuneThread::~TTuneThread()
 {
-    if (FThread.joinable())
+    if (FRun.Running())
         Stop();
 }
 
 void TTuneThread::Start()
 {
-    FThread = std::thread([this] { Execute(); });
+    FRun.Start([this] { Execute(); });
 }
 
 QString TTuneThread::Stop()
@@ -54,56 +53,32 @@ QString TTuneThread::Stop()
         FStopping = true;
     }
     FStopCond.notify_all();
-    // The worker may be waiting for serial data, which this thread delivers.
-    while (!FEnded)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    Join();
-    return FError;
-}
-
-void TTuneThread::Join()
-{
-    if (FThread.joinable())
-        FThread.join();
-    if (!FEndReported) {
-        FEndReported = true;
-        emit Finished(FError);
-    }
+    return FRun.Wait();
 }
 
 void TTuneThread::Execute()
 {
-    try {
-        TExchange exchange;
-        std::optional<qint32> sent;
-        while (!FStopping) {
-            const qint32 freq = FFreq;
-            if (sent != freq) {
-                CmdSetFreq(freq);
-                sent = freq;
-            }
-            if (FWithRX) {
-                MeasureWithRX(freq);
-                continue;
-            }
-            // Back-to-back bursts as long as nothing changes; a new frequency
-            // or R/X waits for the burst under way.
-            CmdBursts(
-                kTuneBurst, [&] { return !FStopping && FFreq == freq && !FWithRX; },
-                [&](const std::vector<qint32> &values) {
-                    if (!FStopping)
-                        emit NewReading(PlainReading(freq, values));
-                });
+    TExchange exchange;
+    std::optional<qint32> sent;
+    while (!FStopping) {
+        const qint32 freq = FFreq;
+        if (sent != freq) {
+            CmdSetFreq(freq);
+            sent = freq;
         }
-    } catch (const std::exception &e) {
-        FError = QString::fromUtf8(e.what());
-    } catch (...) {
-        FError = QStringLiteral("Unknown error in the tune worker");
+        if (FWithRX) {
+            MeasureWithRX(freq);
+            continue;
+        }
+        // Back-to-back bursts as long as nothing changes; a new frequency
+        // or R/X waits for the burst under way.
+        CmdBursts(
+            kTuneBurst, [&] { return !FStopping && FFreq == freq && !FWithRX; },
+            [&](const std::vector<qint32> &values) {
+                if (!FStopping)
+                    emit NewReading(PlainReading(freq, values));
+            });
     }
-    FEnded = true;
-    // Wakes the UI thread when it waits in Stop, and reports an end the
-    // worker came to by itself.
-    QMetaObject::invokeMethod(this, [this] { Join(); }, Qt::QueuedConnection);
 }
 
 std::vector<qint32> TTuneThread::Burst()

@@ -2,6 +2,7 @@
 
 #include "CalibrationData.h"
 #include "Conversions.h"
+#include "WorkerRun.h"
 
 #include <QMetaType>
 #include <QObject>
@@ -11,7 +12,6 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace Vantrel {
@@ -68,7 +68,7 @@ public:
     // interrupted: at most a burst and the look-ahead), but are not reported; a settling pause ends at
     // once, with "z0". Returns the error that ended the worker, if any.
     QString Stop();
-    bool Ended() const { return FEnded; }
+    bool Ended() const { return FRun.Ended(); }
 
 signals:
     void NewReading(const Vantrel::TTuneReading &reading);
@@ -83,18 +83,14 @@ private:
     TTuneReading PlainReading(qint32 freq, const std::vector<qint32> &values) const;
     // Sleeps ms unless a stop comes first; false after a stop.
     bool PauseUnlessStopped(int ms);
-    void Join();
 
     const TCalibrationData FCb;
     std::atomic<qint32> FFreq;
     std::atomic<bool> FWithRX;
-    std::thread FThread;
     std::atomic<bool> FStopping{false};
-    std::atomic<bool> FEnded{false};
     std::mutex FStopLock;
     std::condition_variable FStopCond;
-    QString FError; // written by the worker before FEnded
-    bool FEndReported = false;
+    TWorkerRun FRun; // last: goes first, after the worker has been stopped
 };
 
 } // namespace Vantrel

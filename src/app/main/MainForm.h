@@ -10,6 +10,7 @@
 #include "SweepController.h"
 #include "TrackLayout.h"
 #include "TracksForm.h"
+#include "TuneLauncher.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -74,6 +75,8 @@ public:
     TfrmAbout *AboutForm() const { return FAbout; }
     TfrmSimLoad *SimLoadForm() const { return FSimLoad.get(); }
     TfrmCalibration *CalibrationForm() const { return FCalibration; }
+    // "Tune" (its button and F5) and the tune window.
+    Vantrel::TTuneLauncher &Tune() const { return *FTune; }
 
     // Event handlers, public so that the whole window can be driven headless.
     void OpenClick();           // "Open" / "Close"
@@ -183,6 +186,7 @@ private:
     std::unique_ptr<TfrmSimLoad> FSimLoad;
     QPointer<TfrmCalibration> FCalibration;
     TfrmAbout *FAbout;
+    Vantrel::TTuneLauncher *FTune; // a child of this window
     // The focus when the analyzer became busy, and where disabling the
     // commands moved it: it goes back afterwards.
     QPointer<QWidget> FFocus, FMovedTo;

@@ -158,6 +158,7 @@ void TMainForm::CreateControls()
     calibrationButton = MakeButton(this, QStringLiteral("Calibration"), QStyle::SP_ComputerIcon);
 
     GraphM = new TGraphM(this);
+    FTune = new TTuneLauncher(*this, *FSweeps, *GraphM, Settings, CbData, Analyzer);
     GraphM->SetMinXValue(1000000);
     GraphM->SetMaxXValue(30000000);
     GraphM->SetMinYValue(1);
@@ -267,6 +268,7 @@ void TMainForm::PlaceAnchored()
     const int pagesRoom = aboutButton->x() - kGap - modePages->x();
     modePages->resize(std::max(modePages->minimumSizeHint().width(), std::min(kPagesWidth, pagesRoom)), 60);
     calibrationButton->setGeometry(991 + right, 39, 89, 25);
+    FTune->Button()->setGeometry(896 + right, 8, 89, 25); // in the tab row, right of the tabs
     GraphM->setGeometry(8, 73, w - 16, h - 81);
     cursorPanel->setGeometry(848 + right, 73, 232, 24);
     toolPanel->setGeometry(1049 + right, 97, 31, 265);
@@ -277,6 +279,7 @@ void TMainForm::PlaceAnchored()
     gbStat->raise();
     gbFreqRange->raise();
     pnFreqEdit->raise();
+    FTune->Button()->raise();
 }
 
 void TMainForm::ShowBesideGraph(QWidget *tool, int leftOf)
@@ -331,6 +334,8 @@ void TMainForm::ConnectControls()
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &TMainForm::StopSweep);
+    connect(FSweeps.get(), &TSweepController::TuneStarted, this, &TMainForm::UpdateCommandStates);
+    connect(FSweeps.get(), &TSweepController::TuneEnded, this, &TMainForm::UpdateCommandStates);
 }
 
 void TMainForm::FillPortList(const QString &savedPort)
@@ -433,16 +438,16 @@ void TMainForm::btnDispModeClick()
 
 void TMainForm::UpdateCommandStates()
 {
-    const bool idle = !FSweeps->Exchanging() && !FSweeps->Repeating();
+    const bool idle = !FSweeps->Exchanging() && !FSweeps->Repeating() && !FSweeps->Tuning();
     for (QWidget *w : std::initializer_list<QWidget *>{openButton, runButton, newButton, calibrationButton,
-                                                       portComboBox})
+                                                       portComboBox, FTune->Button()})
         w->setEnabled(idle);
     // The repeat mode takes these at its next cycle.
     const bool tracks = !FSweeps->Exchanging();
     for (QWidget *w : std::initializer_list<QWidget *>{btnClearAll, btnKeepLast, btnDispMode})
         w->setEnabled(tracks);
     DispPopupMenu->setEnabled(tracks);
-    btnStartStop->setEnabled(!FSweeps->Exchanging());
+    btnStartStop->setEnabled(!FSweeps->Exchanging() && !FSweeps->Tuning());
     // The sweep's own button is its stop button.
     if (const auto sweep = FSweeps->Sweeping())
         SweepButton(*sweep)->setEnabled(true);

@@ -26,4 +26,8 @@ struct TTrackInfo
 // fails with "Argument out of range".
 std::optional<TTrackInfo> NewestTrackInfo(TGraphM &graph, TDispMode mode, const TTrackLayout &layout);
 
+// The frequency (Hz) of the newest track's lowest SWR, the one "Info" names;
+// absent without curves or points.
+std::optional<qint32> NewestTrackLowestSwrFreq(TGraphM &graph, TDispMode mode, const TTrackLayout &layout);
+
 } // namespace Vantrel

@@ -15,6 +15,7 @@ TSweepController::TSweepController(QObject *parent) : QObject(parent)
 
 TSweepController::~TSweepController()
 {
+    DropTune();
     FRepeat.reset();
     FRepeatTracks.reset();
 }
@@ -36,7 +37,7 @@ TSweepController::TBusy::~TBusy()
 
 bool TSweepController::IsBusy() const
 {
-    return Exchanging() || Repeating() || ExchangeBusy();
+    return Exchanging() || Repeating() || Tuning() || ExchangeBusy();
 }
 
 bool TSweepController::TracksLocked() const
@@ -85,6 +86,8 @@ TCommandOutcome TSweepController::Single(TSingleSweep command, const TSweepFn &s
 
 TCommandOutcome TSweepController::Stop()
 {
+    if (Tuning() && !FStoppingTune)
+        return StopTune();
     if (FBusyDepth == 0)
         return TCommandOutcome::Refused;
     FStopRequested = true;
@@ -152,6 +155,42 @@ void TSweepController::SetPaused(bool paused)
         FRepeat->SetPaused(paused);
 }
 
+TTuneThread *TSweepController::StartTune(const TCalibrationData &cb, qint32 freq, bool withRX,
+                                         const std::function<void(TTuneThread &)> &attach)
+{
+    if (IsBusy())
+        return nullptr;
+    DropTune();
+    FTune = std::make_unique<TTuneThread>(cb, freq, withRX);
+    connect(FTune.get(), &TTuneThread::Finished, this, &TSweepController::TuneEnded);
+    if (attach)
+        attach(*FTune);
+    emit TuneStarted();
+    FTune->Start();
+    return FTune.get();
+}
+
+void TSweepController::DropTune()
+{
+    // An earlier worker, ended: its end was told or is of no interest now.
+    if (FTune)
+        FTune->disconnect(this);
+    FTune.reset();
+}
+
+TCommandOutcome TSweepController::StopTune()
+{
+    if (!Tuning() || FStoppingTune)
+        return TCommandOutcome::Refused;
+    // Busy while the worker finishes its burst: no command may start in
+    // the events processed meanwhile.
+    TBusy busy(*this);
+    FStoppingTune = true;
+    const auto stopped = qScopeGuard([this] { FStoppingTune = false; });
+    FTune->Stop();
+    return TCommandOutcome::Done;
+}
+
 bool TSweepController::RequestClose()
 {
     // Destroying the window under a running exchange would pull the graph
@@ -161,6 +200,7 @@ bool TSweepController::RequestClose()
         Stop();
         return false;
     }
+    StopTune();
     if (FRepeat) {
         StopRepeat();
         if (FBusyDepth > 0 || FRepeat) {

@@ -2,6 +2,7 @@
 
 #include "CalibrationData.h"
 #include "RepThread.h"
+#include "TuneThread.h"
 
 #include <QObject>
 #include <QString>
@@ -64,6 +65,8 @@ public:
     // The UI thread is talking to the analyzer.
     bool Exchanging() const { return FBusyDepth > 0; }
     bool Repeating() const { return FRepeat != nullptr; }
+    // The tune window's worker measures (and holds the analyzer).
+    bool Tuning() const { return FTune && !FTune->Ended(); }
     // The single sweep under way, and the command that started it.
     std::optional<TSingleSweep> Sweeping() const { return FSweeping; }
     // Commands that start an exchange are refused.
@@ -95,6 +98,13 @@ public:
     // "Pause": read at the start of every cycle, and by the next Start.
     void SetPaused(bool paused);
 
+    // The tune window's worker on cb at freq, when nothing else runs; attach
+    // connects it before it starts. Null when refused.
+    TTuneThread *StartTune(const TCalibrationData &cb, qint32 freq, bool withRX,
+                           const std::function<void(TTuneThread &)> &attach);
+    // Ends the tune worker and waits for it (busy meanwhile); Escape does too.
+    TCommandOutcome StopTune();
+
     // The window asks to close: true when it may close now; otherwise what
     // runs is stopped and CloseDue follows once it has ended.
     bool RequestClose();
@@ -108,11 +118,15 @@ signals:
     void RepeatEnded(const QString &error);
     // The analyzer finishes a reply given up by a stop (see AbandonReply).
     void DrainingChanged(bool draining);
+    void TuneStarted();
+    // error: what ended the tune worker, empty after a stop.
+    void TuneEnded(const QString &error);
     void CloseDue();
 
 private:
     void StopRepeat();
     void FinishRepeat(int run, const QString &error);
+    void DropTune();
 
     int FBusyDepth = 0;
     std::optional<TSingleSweep> FSweeping;
@@ -123,6 +137,8 @@ private:
     int FRepeatRun = 0; // counts the repeat mode's starts
     std::unique_ptr<TRepeatTracks> FRepeatTracks;
     std::unique_ptr<TRepThread> FRepeat; // after FRepeatTracks: goes first
+    std::unique_ptr<TTuneThread> FTune;  // kept after its end until the next start
+    bool FStoppingTune = false;
 };
 
 } // namespace Vantrel

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,6 +71,7 @@ void TTuneForm::BuildControls()
     FFreqEdit->setObjectName(QStringLiteral("freqEdit"));
     FFreqEdit->setPlaceholderText(tr("Hz"));
     connect(FFreqEdit, &QLineEdit::returnPressed, this, [this] { SetFrequencyText(FFreqEdit->text()); });
+    FFreqEdit->installEventFilter(this); // leaves the window's keys to the window
     FStepBox = new QComboBox;
     FStepBox->setObjectName(QStringLiteral("step"));
     for (qint32 s : kTuneSteps)
@@ -201,6 +203,25 @@ void TTuneForm::wheelEvent(QWheelEvent *e)
     if (steps != 0)
         StepBy(steps);
     e->accept();
+}
+
+bool TTuneForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // A line edit claims every printable key before the shortcuts see it:
+    // the step and tone keys stay the window's while a frequency is typed.
+    if (watched == FFreqEdit && event->type() == QEvent::ShortcutOverride) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+        case Qt::Key_Minus:
+        case Qt::Key_M:
+            event->ignore();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TTuneForm::closeEvent(QCloseEvent *e)

@@ -217,6 +217,30 @@ private slots:
             QCOMPARE(Text(form, "message"), QStringLiteral("Stop frequency above the limit"));
     }
 
+    void windowKeysWhileTheFrequencyBoxHasTheFocus()
+    {
+        // The box opens with the focus; the step and tone keys must not
+        // become text in it.
+        TTuneForm form{QAudioDevice()};
+        form.SetFrequency(7100000);
+        form.SetStep(10000);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto *edit = form.findChild<QLineEdit *>(QStringLiteral("freqEdit"));
+        edit->setFocus();
+        QVERIFY(edit->hasFocus());
+        QTest::keyClick(edit, '+');
+        QTest::keyClick(edit, '+');
+        QTest::keyClick(edit, '-');
+        QCOMPARE(form.Frequency(), 7110000);
+        QTest::keyClick(edit, 'm');
+        QVERIFY(form.Tone().On());
+        QCOMPARE(edit->text(), QStringLiteral("7110000"));
+        // Digits still go in.
+        QTest::keyClick(edit, '5');
+        QCOMPARE(edit->text(), QStringLiteral("71100005"));
+    }
+
     void typedAndTakenFrequencies()
     {
         TTuneForm form{QAudioDevice()};
