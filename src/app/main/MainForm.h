@@ -6,6 +6,7 @@
 #include "CalibrationData.h"
 #include "CalibrationForm.h"
 #include "PortComboBox.h"
+#include "Reconnect.h"
 #include "SimLoadForm.h"
 #include "SweepController.h"
 #include "TrackLayout.h"
@@ -30,6 +31,7 @@ class TFreqDigitEditor;
 class TFreqRangeBox;
 class TfrmAbout;
 class TGraphM;
+class TReconnectNotice;
 
 // The main window: port and analyzer identification, sweep range and display
 // mode, tracks, single sweeps and the graph with its tool buttons. It wires
@@ -74,6 +76,7 @@ public:
     TfrmAbout *AboutForm() const { return FAbout; }
     TfrmSimLoad *SimLoadForm() const { return FSimLoad.get(); }
     TfrmCalibration *CalibrationForm() const { return FCalibration; }
+    Vantrel::TReconnect &Reconnect() const { return *FReconnect; }
 
     // Event handlers, public so that the whole window can be driven headless.
     void OpenClick();           // "Open" / "Close"
@@ -128,6 +131,7 @@ public:
     QFrame *cursorPanel;
     QLabel *lbCurPos;
     QLabel *drainLabel;         // shown while the analyzer finishes a stopped sweep
+    TReconnectNotice *reconnectNotice; // while an unplugged analyzer is waited for
     QFrame *toolPanel;
     QToolButton *navigatorButton, *zoomFullButton, *zoomAutoButton, *editTracksButton, *saveImageButton,
         *saveDataButton;
@@ -179,6 +183,7 @@ private:
     Vantrel::TAppFiles FFiles;
     QSerialPort *FPort;
     std::unique_ptr<Vantrel::TSweepController> FSweeps;
+    Vantrel::TReconnect *FReconnect; // a child: goes after FSweeps
     QPointer<TfrmTracks> FTracks;
     std::unique_ptr<TfrmSimLoad> FSimLoad;
     QPointer<TfrmCalibration> FCalibration;
