@@ -1,6 +1,6 @@
 // The analyzer unplugged and back, through the main window: the simulator
 // behind a symbolic link that stands for the adapter's stable by-id name. Its
-// pseudo-terminal hangs up; later the link points to a new one.
+// pseudo-terminal hangs up; later the link names a new one.
 #include "FormRig.h"
 #include "PointLink.h"
 #include "SimRig.h"
@@ -57,10 +57,13 @@ class TestReconnect : public QObject
         return f;
     }
 
-    // The analyzer's terminal hangs up; the wait shows.
+    // The analyzer's terminal hangs up and its link goes, as udev removes a
+    // by-id name with its device (a dangling link would name whatever
+    // terminal the system hands the freed number to next).
     void Unplug()
     {
         FSim->Stop();
+        QFile::remove(FLink);
         QTRY_VERIFY_WITH_TIMEOUT(Form().Reconnect().Waiting(), 1000);
         QVERIFY(!Form().Analyzer.IsOpen());
         QVERIFY(!Form().reconnectNotice->isHidden());
@@ -189,7 +192,10 @@ private slots:
         silent.Open();
         QVERIFY(PointLink(FLink, silent.SlavePath()));
         FSim->Stop();
-        QTimer::singleShot(700, &f, [&silent] { silent.Close(); });
+        QTimer::singleShot(700, &f, [this, &silent] {
+            silent.Close();
+            QFile::remove(FLink);
+        });
         QElapsedTimer clock;
         clock.start();
         f.OpenPortNamed(FLink);
@@ -199,6 +205,29 @@ private slots:
         QVERIFY(!f.reconnectNotice->isHidden());
         QCOMPARE(f.openButton->text(), QStringLiteral("Open"));
         ExpectReconnected();
+    }
+
+    // Cut in the calibration's step 1: no error box, the dialog stays up, and
+    // the analyzer comes back while it is.
+    void midCalibrationStep1()
+    {
+        TMainForm &f = Connected();
+        FSim->HangUpAfter(10);
+        bool ran = false;
+        QTimer::singleShot(0, &f, [&] {
+            TfrmCalibration &d = *f.CalibrationForm();
+            d.btnStep1Click();
+            ran = true;
+            QVERIFY(d.isVisible());
+            QCOMPARE(d.btnStep1->text(), QStringLiteral("Step 1"));
+            QVERIFY(f.Reconnect().Waiting());
+            ExpectReconnected();
+            d.reject();
+        });
+        f.CalibrationClick();
+        QVERIFY(ran);
+        QCOMPARE(R->Errors, QStringList());
+        QVERIFY(f.Analyzer.IsOpen());
     }
 
     // The analyzer never comes back: the notice's Close, or the Open button,

@@ -36,8 +36,9 @@ void TReconnect::Lost()
         return;
     FName = name;
     // Read now: the repeat mode's worker ends only after this, on the error
-    // the lost port gives it.
-    FResumeRepeat = FSweeps.Repeating();
+    // the lost port gives it. A loss during a reconnection keeps what the
+    // first one cut.
+    FResumeRepeat = (FWaiting && FResumeRepeat) || FSweeps.Repeating();
     FFailedOpens = 0;
     FWatch.Watch(PortDevicePath(name));
     SetWaiting(true);
