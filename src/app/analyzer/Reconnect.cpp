@@ -5,6 +5,9 @@
 #include "SerialLink.h"
 #include "SweepController.h"
 
+#include <exception>
+#include <utility>
+
 namespace Vantrel {
 
 namespace {
