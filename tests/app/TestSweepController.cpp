@@ -128,6 +128,8 @@ class TestSweepController : public QObject
             Log(OutcomeText(FCtl->Stop()));
         } else if (command == QStringLiteral("StartStop")) {
             Log(OutcomeText(FCtl->StartStop([this] { return RepeatJob(); })));
+        } else if (command == QStringLiteral("Resume")) {
+            Log(OutcomeText(FCtl->Resume()));
         } else if (command == QStringLiteral("Close")) {
             Log(FCtl->RequestClose() ? QStringLiteral("close now") : QStringLiteral("close later"));
         } else {
@@ -187,6 +189,7 @@ private slots:
         QTest::newRow("idle, Escape") << "idle" << L{"Escape"} << L{"refused"} << "" << -1 << false;
         QTest::newRow("idle, Start") << "idle" << L{"StartStop"} << L{"repeat", "done"} << "R+" << -1 << true;
         QTest::newRow("idle, Close") << "idle" << L{"Close"} << L{"close now"} << "" << -1 << false;
+        QTest::newRow("idle, Resume refused: never started") << "idle" << L{"Resume"} << L{"refused"} << "" << -1 << false;
 
         // The command arrives while the Run sweep waits for its fourth reading.
         QTest::newRow("Run sweeping, Run stops it")
@@ -208,6 +211,7 @@ private slots:
             << "exchanging" << L{"Close"} << L{"close later", "idle", "close due"} << "" << -1 << false;
 
         QTest::newRow("repeating, Run refused") << "repeating" << L{"Run"} << L{"refused"} << "R+" << -1 << true;
+        QTest::newRow("repeating, Resume refused") << "repeating" << L{"Resume"} << L{"refused"} << "R+" << -1 << true;
         QTest::newRow("repeating, Escape ignored") << "repeating" << L{"Escape"} << L{"refused"} << "R+" << -1 << true;
         QTest::newRow("repeating, Stop")
             << "repeating" << L{"StartStop"} << L{"busy", "idle", "repeat end", "done"} << "R+" << -1 << false;
@@ -297,6 +301,29 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!FCtl->Repeating(), 7000);
         QCOMPARE(FLog.filter(QStringLiteral("repeat end")), QStringList{QStringLiteral("repeat end: Port Not Open")});
         QVERIFY(!FCtl->IsBusy());
+    }
+
+    // The analyzer came back after its loss had ended the worker: Resume
+    // goes on into the same tracks, and Stop ends it as usual.
+    void resumeAfterTheAnalyzerCameBack()
+    {
+        FRig.reset();
+        FRig = std::make_unique<TSimPort>(TSimOptions{});
+        QCOMPARE(FCtl->StartStop([this] { return RepeatJob(); }), TCommandOutcome::Done);
+        WaitForRepeatPoints(3);
+        FRig->Sim.Stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!FCtl->Repeating(), 7000);
+        FRig->Sim.Start();
+        FRig->Sim.ClearLog();
+        OpenPort(FRig->Sim.PortName());
+        const int before = FRepeatPoints;
+        FLog.clear();
+        QCOMPARE(FCtl->Resume(), TCommandOutcome::Done);
+        QVERIFY(FCtl->Repeating());
+        WaitForRepeatPoints(before + 3);
+        QCOMPARE(FCtl->StartStop({}), TCommandOutcome::Done);
+        QCOMPARE(FLog, (QStringList{"repeat", "busy", "idle", "repeat end"}));
+        QVERIFY(WireText(FRig->Sim.ReceivedCommands()).startsWith(QLatin1String("R")));
     }
 };
 

@@ -3,6 +3,7 @@
 // stable /dev/serial/by-id name.
 #include "AnalyzerSim.h"
 #include "DeviceWatch.h"
+#include "PointLink.h"
 #include "PtyPort.h"
 #include "SerialLink.h"
 
@@ -14,22 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cstdio>
-
 using namespace Vantrel;
-
-namespace {
-
-// Points the link at target in one step, as udev does (a new link renamed
-// over the old one).
-bool PointLink(const QString &link, const QString &target)
-{
-    const QString fresh = link + QStringLiteral(".new");
-    QFile::remove(fresh);
-    return QFile::link(target, fresh) && std::rename(QFile::encodeName(fresh), QFile::encodeName(link)) == 0;
-}
-
-} // namespace
 
 class TestDeviceWatch : public QObject
 {

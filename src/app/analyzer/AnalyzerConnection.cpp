@@ -25,6 +25,7 @@ TAnalyzerConnection::~TAnalyzerConnection()
 TFirmwareId TAnalyzerConnection::Open(const QString &name, qint32 xtal)
 {
     Close();
+    FName = name;
     if (name == kSimulatorEntry) {
         auto sim = std::make_unique<TAnalyzerSim>(SimOptions);
         sim->Start();

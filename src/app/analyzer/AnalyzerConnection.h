@@ -47,11 +47,15 @@ public:
     void Close();
     bool IsOpen() const;
 
+    // The port-list entry last given to Open, also while that is under way.
+    const QString &PortName() const { return FName; }
+
     // The simulated analyzer while kSimulatorEntry is open, else nullptr.
     TAnalyzerSim *Simulator() const { return FSim.get(); }
 
 private:
     std::unique_ptr<TAnalyzerSim> FSim;
+    QString FName;
 };
 
 } // namespace Vantrel

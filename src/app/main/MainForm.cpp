@@ -58,7 +58,7 @@ TMainForm::TMainForm(const TAppFiles &files, QWidget *parent)
     FSimLoad = std::make_unique<TfrmSimLoad>();
     FCalibration = new TfrmCalibration(ProgressWindow(), this);
     FCalibration->setWindowModality(Qt::WindowModal);
-    FCalibration->OnError = [this](const QString &msg) { if (OnError) OnError(msg); };
+    FCalibration->OnError = [this](const QString &msg) { if (OnError && !FReconnect->Explains(msg)) OnError(msg); };
     FCalibration->OnSave = [this](const TCalibrationData &cb) { TakeCalibration(cb); };
     FAbout = new TfrmAbout(this);
     new TWindowPlacement(*this, FFiles.Settings, [this](const QString &msg) { if (OnError) OnError(msg); });
@@ -87,7 +87,7 @@ void TMainForm::Guarded(const std::function<void()> &handler)
     try {
         handler();
     } catch (const std::exception &e) {
-        if (OnError)
+        if (OnError && !FReconnect->Explains(QString::fromUtf8(e.what())))
             OnError(QString::fromUtf8(e.what()));
     }
 }
@@ -98,6 +98,7 @@ void TMainForm::OpenClick()
 {
     if (IsBusy())
         return;
+    FReconnect->EndWait();
     Guarded([this] {
         if (Analyzer.IsOpen())
             ClosePortAndSimulator();
@@ -256,7 +257,7 @@ void TMainForm::RepeatEnded(const QString &error)
 {
     btnStartStop->setText(QStringLiteral("Start"));
     UpdateCommandStates();
-    if (!error.isEmpty() && OnError)
+    if (!error.isEmpty() && OnError && !FReconnect->Explains(error))
         OnError(error);
 }
 

@@ -6,6 +6,7 @@
 #include "CalibrationData.h"
 #include "CalibrationForm.h"
 #include "PortComboBox.h"
+#include "Reconnect.h"
 #include "SimLoadForm.h"
 #include "SweepController.h"
 #include "TrackLayout.h"
@@ -31,6 +32,7 @@ class TFreqDigitEditor;
 class TFreqRangeBox;
 class TfrmAbout;
 class TGraphM;
+class TReconnectNotice;
 
 // The main window: port and analyzer identification, sweep range and display
 // mode, tracks, single sweeps and the graph with its tool buttons. It wires
@@ -77,6 +79,7 @@ public:
     TfrmCalibration *CalibrationForm() const { return FCalibration; }
     // "Tune" (its button and F5) and the tune window.
     Vantrel::TTuneLauncher &Tune() const { return *FTune; }
+    Vantrel::TReconnect &Reconnect() const { return *FReconnect; }
 
     // Event handlers, public so that the whole window can be driven headless.
     void OpenClick();           // "Open" / "Close"
@@ -131,6 +134,7 @@ public:
     QFrame *cursorPanel;
     QLabel *lbCurPos;
     QLabel *drainLabel;         // shown while the analyzer finishes a stopped sweep
+    TReconnectNotice *reconnectNotice; // while an unplugged analyzer is waited for
     QFrame *toolPanel;
     QToolButton *navigatorButton, *zoomFullButton, *zoomAutoButton, *editTracksButton, *saveImageButton,
         *saveDataButton;
@@ -182,6 +186,7 @@ private:
     Vantrel::TAppFiles FFiles;
     QSerialPort *FPort;
     std::unique_ptr<Vantrel::TSweepController> FSweeps;
+    Vantrel::TReconnect *FReconnect; // a child: goes after FSweeps
     QPointer<TfrmTracks> FTracks;
     std::unique_ptr<TfrmSimLoad> FSimLoad;
     QPointer<TfrmCalibration> FCalibration;

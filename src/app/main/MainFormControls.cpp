@@ -12,6 +12,8 @@
 #include "TracksForm.h"
 #include "GraphM.h"
 #include "PortComboBox.h"
+#include "Reconnect.h"
+#include "ReconnectNotice.h"
 #include "UiFont.h"
 #include "WindowPlacement.h"
 
@@ -186,6 +188,8 @@ void TMainForm::CreateControls()
     lbCurPos->setStyleSheet(QStringLiteral("color: palette(highlight);"));
     lbCurPos->setGeometry(2, 2, 228, 20);
 
+    FReconnect = new TReconnect(Analyzer, *FSweeps, [this](const QString &name) { OpenAnalyzer(name); }, this);
+    reconnectNotice = new TReconnectNotice(*FReconnect, GraphM);
     drainLabel = new QLabel(QStringLiteral("Sweep stopped: waiting for the analyzer to finish sending its readings"
                                            " (Close the port to stop waiting)"),
                             this);

@@ -109,8 +109,21 @@ TCommandOutcome TSweepController::StartStop(const std::function<TRepeatStart()> 
     }
     if (IsBusy())
         return TCommandOutcome::Refused;
-    TRepeatStart s = prepare();
-    FRepeatTracks = std::move(s.Tracks);
+    FStart = prepare();
+    FRepeatTracks = std::move(FStart.Tracks);
+    return Launch();
+}
+
+TCommandOutcome TSweepController::Resume()
+{
+    if (IsBusy() || !FRepeatTracks)
+        return TCommandOutcome::Refused;
+    return Launch();
+}
+
+TCommandOutcome TSweepController::Launch()
+{
+    const TRepeatStart &s = FStart;
     FRepeat = std::make_unique<TRepThread>(*FRepeatTracks, s.Cb, s.Start, s.Stop, s.Points, s.TrackLimit);
     const int run = ++FRepeatRun;
     FRepeat->OnEnded = [this, run](const QString &error) {
@@ -141,8 +154,7 @@ void TSweepController::FinishRepeat(int run, const QString &error)
 {
     if (FStoppingRepeat || !FRepeat || run != FRepeatRun)
         return;
-    FRepeat.reset();
-    FRepeatTracks.reset();
+    FRepeat.reset(); // its tracks stay for a Resume
     emit RepeatEnded(error);
     if (FCloseRequested && FBusyDepth == 0)
         emit CloseDue();

@@ -95,6 +95,10 @@ public:
     // The repeat page's "Start"/"Stop": stops a running worker; else, when
     // nothing else runs, starts one on what prepare returns.
     TCommandOutcome StartStop(const std::function<TRepeatStart()> &prepare);
+    // Starts the repeat mode again as it last started (range, calibration,
+    // track limit) onto the tracks on the graph, as when the analyzer came
+    // back after cutting it; refused while busy or before any start.
+    TCommandOutcome Resume();
     // "Pause": read at the start of every cycle, and by the next Start.
     void SetPaused(bool paused);
 
@@ -124,6 +128,7 @@ signals:
     void CloseDue();
 
 private:
+    TCommandOutcome Launch();
     void StopRepeat();
     void FinishRepeat(int run, const QString &error);
     void DropTune();
@@ -135,6 +140,7 @@ private:
     bool FPaused = false;
     bool FStoppingRepeat = false;
     int FRepeatRun = 0; // counts the repeat mode's starts
+    TRepeatStart FStart; // the last start's settings; its tracks are FRepeatTracks
     std::unique_ptr<TRepeatTracks> FRepeatTracks;
     std::unique_ptr<TRepThread> FRepeat; // after FRepeatTracks: goes first
     std::unique_ptr<TTuneThread> FTune;  // kept after its end until the next start
