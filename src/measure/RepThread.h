@@ -2,6 +2,7 @@
 
 #include "CalibrationData.h"
 #include "DisplayValue.h"
+#include "Sweep.h"
 #include "TrackLayout.h"
 
 #include <QString>
@@ -28,7 +29,8 @@ struct TCycleStart
 // The tracks the repeat mode sweeps into. StartCycle and TrimTracks run on
 // the UI thread while the worker waits; SetCurveColor and AddPoint run on the
 // worker and throw when the curve index no longer exists, touching no other
-// curve.
+// curve. The cycle's sweep (its start, raw readings and end) is told on the
+// worker too, for a record of it; by default nothing is kept.
 class TRepeatTracks
 {
 public:
@@ -37,6 +39,10 @@ public:
     virtual void SetCurveColor(int index, TRgb color) = 0;
     virtual void AddPoint(int index, double x, double y) = 0;
     virtual void TrimTracks(int keepCurves) = 0;
+    virtual void SweepStarted(const TSweepSettings &, const TCalibrationData &) {}
+    virtual void RawReading(int /*pass*/, qint32 /*index*/, qint32 /*freq*/, qint32 /*raw*/) {}
+    // complete: the sweep ran to its end, else it was stopped.
+    virtual void SweepEnded(bool /*complete*/) {}
 };
 
 // The repeat mode's worker: sweeps the visible part of f1..f2 again and

@@ -204,7 +204,7 @@ void TMainForm::Single(TSingleSweep command, const std::function<void()> &prepar
             prepare();
             const TSweepSettings s{Settings.range_start, Settings.range_stop, Settings.range_points,
                                    Settings.disp_mode,   Settings.R_vis,      Settings.X_vis};
-            MeasureTrack(*GraphM, CbData, s, stopRequested);
+            MeasureTrack(*GraphM, CbData, s, stopRequested, &FReadings);
         });
     });
 }
@@ -245,7 +245,7 @@ TRepeatStart TMainForm::PrepareRepeat()
             AddGraph();
             return TCycleStart{Settings.disp_mode, Settings.R_vis, Settings.X_vis};
         },
-        [this] { UpdateTracks(); });
+        [this] { UpdateTracks(); }, &FReadings);
     return {std::move(tracks), CbData, Settings.range_start, Settings.range_stop, Settings.range_points,
             Settings.track_limit};
 }

@@ -9,6 +9,7 @@
 #include "SimLoadForm.h"
 #include "SweepController.h"
 #include "TrackLayout.h"
+#include "TrackReadings.h"
 #include "TracksForm.h"
 
 #include <QPointer>
@@ -64,6 +65,8 @@ public:
     bool IsBusy() const { return FSweeps->IsBusy(); }
     // Where the tracks' curves lie, as the settings show R and X.
     Vantrel::TTrackLayout Layout() const { return {Settings.R_vis, Settings.X_vis}; }
+    // The raw readings behind the tracks (query with *GraphM->Curves()).
+    Vantrel::TTrackReadings &Readings() { return FReadings; }
     void AddGraph();
     // Escape: ends a single sweep within moments, keeping its points; the
     // analyzer's rest of the reply is dropped while it comes.
@@ -179,6 +182,7 @@ private:
     Vantrel::TAppFiles FFiles;
     QSerialPort *FPort;
     std::unique_ptr<Vantrel::TSweepController> FSweeps;
+    Vantrel::TTrackReadings FReadings;
     QPointer<TfrmTracks> FTracks;
     std::unique_ptr<TfrmSimLoad> FSimLoad;
     QPointer<TfrmCalibration> FCalibration;
