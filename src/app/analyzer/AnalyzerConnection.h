@@ -33,6 +33,10 @@ public:
     // before when the firmware text does not tell).
     qint32 MaxFreq = 0;
     bool Lite = false;
+    // The port-list entry opened last and its identification line (empty
+    // before any), for the journal's records.
+    QString Name;
+    QString Firmware;
 
     // Closes whatever is open, opens name (a device path, or
     // kSimulatorEntry), lets the analyzer settle, reads its identification

@@ -38,6 +38,7 @@ TMainForm::TMainForm(const TAppFiles &files, QWidget *parent)
     CreateMenus();
     ConnectControls();
     ConnectSweeps();
+    FRecorder = std::make_unique<TSweepRecorder>(FFiles.Journal, *FSweeps, FReadings, *GraphM, Analyzer);
 
     SetPort(FPort);
     if (QFile::exists(FFiles.Calibration))

@@ -19,16 +19,18 @@ TAppFiles TAppFiles::ForExecutable()
     const QFileInfo folder(QFileInfo(exe).absolutePath());
     const bool writable = folder.isWritable();
     const QString config = writable ? QString() : QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    const QString data = writable ? QString() : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (!writable)
         QDir().mkpath(config);
-    return Choose(exe, writable, config);
+    return Choose(exe, writable, config, data);
 }
 
-TAppFiles TAppFiles::Choose(const QString &exePath, bool folderWritable, const QString &configDir)
+TAppFiles TAppFiles::Choose(const QString &exePath, bool folderWritable, const QString &configDir,
+                            const QString &dataDir)
 {
     const QFileInfo exe(exePath);
     const QString base = (folderWritable ? exe.absolutePath() : configDir) + u'/' + exe.completeBaseName();
-    return {base + QStringLiteral(".ini"), base + QStringLiteral(".cfg")};
+    return {base + QStringLiteral(".ini"), base + QStringLiteral(".cfg"), folderWritable ? exe.absolutePath() : dataDir};
 }
 
 } // namespace Vantrel
