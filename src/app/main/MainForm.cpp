@@ -10,6 +10,7 @@
 #include "GraphReadout.h"
 #include "ProgressDlg.h"
 #include "RangeCheck.h"
+#include "RecordedData.h"
 #include "RepeatTracks.h"
 #include "SaveData.h"
 #include "SaveImage.h"
@@ -288,7 +289,7 @@ void TMainForm::SaveImageClick()
 
 void TMainForm::SaveDataClick()
 {
-    Guarded([this] { SaveGraphData(*GraphM->Curves(), Settings.disp_mode, Settings.R_vis, Settings.X_vis, this); });
+    Guarded([this] { SaveRecordedData(VisibleRecordings(FReadings, *GraphM->Curves()), this); });
 }
 
 void TMainForm::AboutClick()
