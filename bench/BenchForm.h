@@ -1,8 +1,8 @@
 #pragma once
 
-// A shown main window on files of its own, with the built-in simulated
-// analyzer open, calibrated from the simulator's own model, a dipole on its
-// jack. Errors go to stderr.
+// A shown main window on files of its own (with a journal in its folder when
+// asked), with the built-in simulated analyzer open, calibrated from the
+// simulator's own model, a dipole on its jack. Errors go to stderr.
 
 #include "AnalyzerSim.h"
 #include "MainForm.h"
@@ -20,9 +20,10 @@ struct TBenchForm
     std::unique_ptr<TMainForm> Form;
     TAnalyzerSim *Sim = nullptr;
 
-    explicit TBenchForm(bool paced)
-        : Form(std::make_unique<TMainForm>(
-              Vantrel::TAppFiles{Dir.filePath(QStringLiteral("b.ini")), Dir.filePath(QStringLiteral("b.cfg"))}))
+    explicit TBenchForm(bool paced, bool journal = false)
+        : Form(std::make_unique<TMainForm>(Vantrel::TAppFiles{Dir.filePath(QStringLiteral("b.ini")),
+                                                              Dir.filePath(QStringLiteral("b.cfg")),
+                                                              journal ? Dir.path() : QString()}))
     {
         TMainForm &form = *Form;
         form.OnError = [](const QString &msg) { std::fprintf(stderr, "error: %s\n", qPrintable(msg)); };

@@ -97,8 +97,11 @@ std::vector<TImportedTrack> ParseDataCsv(QByteArrayView text)
     qsizetype pos = 0;
     int lineNo = 1;
     const QStringList header = Record(text, pos, lineNo);
-    if (header.join(u',') != QLatin1String(kHeader))
+    // Newer files add columns after these (how sure each point is); they
+    // are read past.
+    if (header.size() < kColumns || header.mid(0, kColumns).join(u',') != QLatin1String(kHeader))
         throw TParseError(1, QStringLiteral("not a \"Save data\" header"));
+    const qsizetype columns = header.size();
 
     std::vector<TImportedTrack> tracks;
     while (pos < text.size()) {
@@ -106,8 +109,8 @@ std::vector<TImportedTrack> ParseDataCsv(QByteArrayView text)
         const QStringList f = Record(text, pos, lineNo);
         if (f.size() == 1 && f[0].isEmpty())
             continue;
-        if (f.size() != kColumns)
-            throw TParseError(line, QStringLiteral("%1 fields, not %2").arg(f.size()).arg(kColumns));
+        if (f.size() != columns)
+            throw TParseError(line, QStringLiteral("%1 fields, not %2").arg(f.size()).arg(columns));
         bool ok = false;
         const qint64 freq = f[1].toLongLong(&ok);
         if (!ok || freq < 0)

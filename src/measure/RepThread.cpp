@@ -80,9 +80,15 @@ void TRepThread::Cycle()
         if (newest.X >= 0)
             FTarget.AddPoint(newest.X, freq, rx.X);
     };
+    sink.RawReading = [&](int pass, qint32 index, qint32 freq, qint32 raw) {
+        FTarget.RawReading(pass, index, freq, raw);
+    };
     sink.StopRequested = [this] { return FTerminated || FTarget.CycleDropped(); };
-    if (RunSweep(FCb, {ff1, ff2, nn, c.Mode, c.Rv, c.Xv}, sink) == TSweepEnd::StoppedInPlainPass ||
-        FTarget.CycleDropped())
+    const TSweepSettings settings{ff1, ff2, nn, c.Mode, c.Rv, c.Xv};
+    FTarget.SweepStarted(settings, FCb);
+    const TSweepEnd end = RunSweep(FCb, settings, sink);
+    FTarget.SweepEnded(end == TSweepEnd::Completed && !FTarget.CycleDropped());
+    if (end == TSweepEnd::StoppedInPlainPass || FTarget.CycleDropped())
         return;
     RunOnUi([&] { FTarget.TrimTracks(tracks * layout.CurvesPerTrack()); });
 }

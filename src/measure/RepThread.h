@@ -2,6 +2,7 @@
 
 #include "CalibrationData.h"
 #include "DisplayValue.h"
+#include "Sweep.h"
 #include "TrackLayout.h"
 #include "WorkerRun.h"
 
@@ -34,6 +35,8 @@ struct TCycleStart
 // mode, a deleted curve): DropCycle comes first, on the UI thread, and from
 // then until the next StartCycle SetCurveColor and AddPoint touch nothing and
 // CycleDropped answers true, so the cycle under way ends without a trace.
+// The cycle's sweep (its start, raw readings and end) is told on the worker
+// too, for a record of it; by default nothing is kept.
 class TRepeatTracks
 {
 public:
@@ -44,6 +47,10 @@ public:
     virtual void TrimTracks(int keepCurves) = 0;
     virtual void DropCycle() = 0;
     virtual bool CycleDropped() const = 0;
+    virtual void SweepStarted(const TSweepSettings &, const TCalibrationData &) {}
+    virtual void RawReading(int /*pass*/, qint32 /*index*/, qint32 /*freq*/, qint32 /*raw*/) {}
+    // complete: the sweep ran to its end, else it was stopped.
+    virtual void SweepEnded(bool /*complete*/) {}
 };
 
 // The repeat mode's worker: sweeps the visible part of f1..f2 again and

@@ -7,6 +7,7 @@
 #include "Tracks.h"
 
 #include "ErrorOf.h"
+#include "PythonCsv.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,35 +21,6 @@
 #include <cmath>
 
 using namespace Vantrel;
-
-namespace {
-
-// The rows of a CSV file as Python's csv module reads them, or a failure.
-QJsonArray ReadCsvWithPython(const QString &path)
-{
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (python.isEmpty())
-        return {};
-    QProcess p;
-    p.start(python, {QStringLiteral("-c"),
-                     QStringLiteral("import csv, json, sys\n"
-                                    "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
-                                    "    print(json.dumps(list(csv.reader(f, strict=True))))\n"),
-                     path});
-    if (!p.waitForFinished(20000) || p.exitCode() != 0)
-        qWarning() << p.readAllStandardError();
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
-}
-
-// a within 6 significant digits of b, read from the file's text.
-bool SixDigits(const QJsonValue &cell, double b)
-{
-    bool ok = false;
-    const double a = cell.toString().toDouble(&ok); // QString::toDouble takes only '.'
-    return ok && std::abs(a - b) <= 1e-5 * std::abs(b) + 1e-12;
-}
-
-} // namespace
 
 class TestTrackCsv : public QObject
 {

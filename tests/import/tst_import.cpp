@@ -171,6 +171,10 @@ private slots:
         QTest::newRow("after a quoted line break") << h + "\"a\nb\",1000,,,,,\r\n2,x,,,,,\r\n"
                                                    << "line 4: frequency_hz is not a frequency: \"x\"";
         QTest::newRow("header only") << h << "line 2: no data";
+        QTest::newRow("row without the interval columns")
+            << QByteArray(kCsvHeader) + ",swr_low,swr_high\r\n1,1000,2,,,,\r\n" << "line 2: 7 fields, not 9";
+        QTest::newRow("header cut short") << QByteArray("track,frequency_hz,swr\r\n1,1000,2\r\n")
+                                          << "line 1: not a \"Save data\" header";
     }
 
     void malformedCsv()

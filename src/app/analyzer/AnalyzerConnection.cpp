@@ -43,7 +43,9 @@ TFirmwareId TAnalyzerConnection::Open(const QString &name, qint32 xtal)
         OnPortOpened();
     QThread::msleep(kOpenSettleMs);
 
+    Name = name;
     const TFirmwareId id = ParseFirmwareId(CmdGetVersion());
+    Firmware = id.Id;
     MaxFreq = id.MaxFreq;
     if (id.HasLiteField())
         Lite = id.Lite;

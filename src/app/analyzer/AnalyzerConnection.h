@@ -34,6 +34,10 @@ public:
     // before when the firmware text does not tell).
     qint32 MaxFreq = 0;
     bool Lite = false;
+    // The port-list entry opened last and its identification line (empty
+    // before any), for the journal's records.
+    QString Name;
+    QString Firmware;
 
     // Called by Open once the port is open, before the identification.
     std::function<void()> OnPortOpened;

@@ -6,6 +6,8 @@
 #include "TrackCsv.h"
 #include "TrackLayout.h"
 
+#include <stdexcept>
+
 namespace {
 
 // The field of a CSV track that a curve of the track fills.
@@ -54,9 +56,16 @@ void SaveTracksCsv(const TCurves &curves, Vantrel::TDispMode mode, bool rVis, bo
     Vantrel::SaveWholeFile(path, Vantrel::TracksCsv(VisibleTracks(curves, rVis, xVis), mode));
 }
 
-void SaveGraphData(const TCurves &curves, Vantrel::TDispMode mode, bool rVis, bool xVis, QWidget *parent)
+void SaveRecordingsCsv(const std::vector<Vantrel::TCsvRecording> &tracks, const QString &path)
 {
+    Vantrel::SaveWholeFile(path, Vantrel::RecordingsCsv(tracks));
+}
+
+void SaveRecordedData(const std::vector<Vantrel::TCsvRecording> &tracks, QWidget *parent)
+{
+    if (tracks.empty())
+        throw std::runtime_error("Nothing to save: no visible track");
     const QString path = AskSavePath(parent, QStringLiteral("CSV File (*.csv)"), QStringLiteral("csv"));
     if (!path.isEmpty())
-        SaveTracksCsv(curves, mode, rVis, xVis, path);
+        SaveRecordingsCsv(tracks, path);
 }

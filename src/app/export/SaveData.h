@@ -23,6 +23,12 @@ std::vector<Vantrel::TCsvTrack> VisibleTracks(const TCurves &curves, bool rVis, 
 // "Cannot create file "<path>". <the system's reason>".
 void SaveTracksCsv(const TCurves &curves, Vantrel::TDispMode mode, bool rVis, bool xVis, const QString &path);
 
-// Asks for the file ("CSV File (*.csv)", ".csv" added to a name without
-// extension) and writes it there; cancelling writes nothing.
-void SaveGraphData(const TCurves &curves, Vantrel::TDispMode mode, bool rVis, bool xVis, QWidget *parent);
+// The recorded tracks as RecordingsCsv writes them, whole or not at all,
+// failing as SaveTracksCsv does.
+void SaveRecordingsCsv(const std::vector<Vantrel::TCsvRecording> &tracks, const QString &path);
+
+// "Save data": asks for the file ("CSV File (*.csv)", ".csv" added to a name
+// without extension) and writes the tracks there; cancelling writes nothing.
+// Without a track it asks nothing and raises "Nothing to save: no visible
+// track".
+void SaveRecordedData(const std::vector<Vantrel::TCsvRecording> &tracks, QWidget *parent);

@@ -1,6 +1,7 @@
 #include "TrackCsv.h"
 
 #include "Conversions.h"
+#include "IntervalCsv.h"
 
 #include <cmath>
 #include <map>
@@ -57,9 +58,15 @@ QString CsvField(const QString &text)
     return u'"' + quoted + u'"';
 }
 
-QByteArray TracksCsv(const std::vector<TCsvTrack> &tracks, TDispMode mode)
+QByteArray TracksCsv(const std::vector<TCsvTrack> &tracks, TDispMode mode, const char *extraColumns)
 {
-    QString out = QString::fromLatin1(kCsvHeader) + QStringLiteral("\r\n");
+    QString out = QString::fromLatin1(kCsvHeader);
+    QString noExtra;
+    if (extraColumns) {
+        out += u',' + QString::fromLatin1(extraColumns);
+        noExtra = QString(QString::fromLatin1(extraColumns).count(u',') + 1, u',');
+    }
+    out += QStringLiteral("\r\n");
     for (const TCsvTrack &track : tracks) {
         std::map<double, TRow> rows; // ordered by frequency
         Collect(rows, track.Main, &TRow::Main);
@@ -74,11 +81,46 @@ QByteArray TracksCsv(const std::vector<TCsvTrack> &tracks, TDispMode mode)
                 rl = Number(r);
                 gamma = Number(RLToGamma(r));
             }
+            const auto extra = track.Extra.find(freq);
             out += name + u',' + QString::number(std::llround(freq)) + u',' + swr + u',' + rl + u',' + gamma +
-                   u',' + Number(row.R) + u',' + Number(row.X) + QStringLiteral("\r\n");
+                   u',' + Number(row.R) + u',' + Number(row.X) + (extra != track.Extra.end() ? extra->second : noExtra) +
+                   QStringLiteral("\r\n");
         }
     }
     return out.toUtf8();
+}
+
+QByteArray RecordingsCsv(const std::vector<TCsvRecording> &tracks)
+{
+    // In return loss nothing is capped, and SWR and Gamma follow from it.
+    std::vector<TCsvTrack> csv;
+    csv.reserve(tracks.size());
+    for (const TCsvRecording &rec : tracks) {
+        std::vector<TGraphPoint> main, r, x;
+        TCsvTrack t;
+        t.Name = rec.Name;
+        const std::vector<TRecomputedPoint> points = RecomputeSweep(rec.Cb, rec.Points, TDispMode::ReturnLoss);
+        for (size_t i = 0; i < points.size(); ++i) {
+            const TRecomputedPoint &p = points[i];
+            main.push_back({double(p.Freq), p.Main});
+            if (p.RX) {
+                r.push_back({double(p.Freq), p.RX->R});
+                x.push_back({double(p.Freq), p.RX->X});
+            }
+            QString cells;
+            for (const QString &cell : IntervalCsvCells(rec.Cb, p.Freq, rec.Points[i].Raw, rec.Points[i].RawSeries))
+                cells += u',' + cell;
+            t.Extra[double(p.Freq)] = cells;
+        }
+        if (rec.Main)
+            t.Main = std::move(main);
+        if (rec.R)
+            t.R = std::move(r);
+        if (rec.X)
+            t.X = std::move(x);
+        csv.push_back(std::move(t));
+    }
+    return TracksCsv(csv, TDispMode::ReturnLoss, kIntervalCsvColumns);
 }
 
 } // namespace Vantrel

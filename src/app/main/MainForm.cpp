@@ -10,6 +10,7 @@
 #include "GraphReadout.h"
 #include "ProgressDlg.h"
 #include "RangeCheck.h"
+#include "RecordedData.h"
 #include "RepeatTracks.h"
 #include "SaveData.h"
 #include "SaveImage.h"
@@ -39,6 +40,7 @@ TMainForm::TMainForm(const TAppFiles &files, QWidget *parent)
     CreateMenus();
     ConnectControls();
     ConnectSweeps();
+    FRecorder = std::make_unique<TSweepRecorder>(FFiles.Journal, *FSweeps, FReadings, *GraphM, Analyzer);
 
     SetPort(FPort);
     if (QFile::exists(FFiles.Calibration))
@@ -207,7 +209,7 @@ void TMainForm::Single(TSingleSweep command, const std::function<void()> &prepar
             prepare();
             const TSweepSettings s{Settings.range_start, Settings.range_stop, Settings.range_points,
                                    Settings.disp_mode,   Settings.R_vis,      Settings.X_vis};
-            MeasureTrack(*GraphM, CbData, s, stopRequested);
+            MeasureTrack(*GraphM, CbData, s, stopRequested, &FReadings);
         });
     });
 }
@@ -248,7 +250,7 @@ TRepeatStart TMainForm::PrepareRepeat()
             AddGraph();
             return TCycleStart{Settings.disp_mode, Settings.R_vis, Settings.X_vis};
         },
-        [this] { UpdateTracks(); });
+        [this] { UpdateTracks(); }, &FReadings);
     return {std::move(tracks), CbData, Settings.range_start, Settings.range_stop, Settings.range_points,
             Settings.track_limit};
 }
@@ -290,7 +292,7 @@ void TMainForm::SaveImageClick()
 
 void TMainForm::SaveDataClick()
 {
-    Guarded([this] { SaveGraphData(*GraphM->Curves(), Settings.disp_mode, Settings.R_vis, Settings.X_vis, this); });
+    Guarded([this] { SaveRecordedData(VisibleRecordings(FReadings, *GraphM->Curves()), this); });
 }
 
 void TMainForm::AboutClick()

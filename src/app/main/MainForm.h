@@ -9,7 +9,9 @@
 #include "Reconnect.h"
 #include "SimLoadForm.h"
 #include "SweepController.h"
+#include "SweepRecorder.h"
 #include "TrackLayout.h"
+#include "TrackReadings.h"
 #include "TracksForm.h"
 #include "TuneLauncher.h"
 
@@ -67,6 +69,10 @@ public:
     bool IsBusy() const { return FSweeps->IsBusy(); }
     // Where the tracks' curves lie, as the settings show R and X.
     Vantrel::TTrackLayout Layout() const { return {Settings.R_vis, Settings.X_vis}; }
+    // The raw readings behind the tracks (query with *GraphM->Curves()).
+    Vantrel::TTrackReadings &Readings() { return FReadings; }
+    // The sweep journal the window records into; nullptr when it keeps none.
+    Vantrel::TJournal *Journal() const { return FRecorder->Journal(); }
     void AddGraph();
     // Escape: ends a single sweep within moments, keeping its points; the
     // analyzer's rest of the reply is dropped while it comes.
@@ -187,6 +193,8 @@ private:
     QSerialPort *FPort;
     std::unique_ptr<Vantrel::TSweepController> FSweeps;
     Vantrel::TReconnect *FReconnect; // a child: goes after FSweeps
+    Vantrel::TTrackReadings FReadings;
+    std::unique_ptr<Vantrel::TSweepRecorder> FRecorder; // after FSweeps and FReadings: goes first
     QPointer<TfrmTracks> FTracks;
     std::unique_ptr<TfrmSimLoad> FSimLoad;
     QPointer<TfrmCalibration> FCalibration;

@@ -43,16 +43,18 @@ TAppFiles TAppFiles::ForExecutable()
     const bool beside = QFileInfo(folder).isWritable() &&
                         !IsSystemFolder(folder, QStringLiteral(VANTREL_INSTALL_BINDIR));
     const QString config = beside ? QString() : QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    const QString data = beside ? QString() : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (!beside)
         QDir().mkpath(config);
-    return Choose(exe, beside, config);
+    return Choose(exe, beside, config, data);
 }
 
-TAppFiles TAppFiles::Choose(const QString &exePath, bool folderWritable, const QString &configDir)
+TAppFiles TAppFiles::Choose(const QString &exePath, bool folderWritable, const QString &configDir,
+                            const QString &dataDir)
 {
     const QFileInfo exe(exePath);
     const QString base = (folderWritable ? exe.absolutePath() : configDir) + u'/' + exe.completeBaseName();
-    return {base + QStringLiteral(".ini"), base + QStringLiteral(".cfg")};
+    return {base + QStringLiteral(".ini"), base + QStringLiteral(".cfg"), folderWritable ? exe.absolutePath() : dataDir};
 }
 
 bool TAppFiles::IsSystemFolder(const QString &folder, const QString &installBinDir)

@@ -1,6 +1,7 @@
 #include "RepeatTracks.h"
 
 #include "GraphM.h"
+#include "TrackReadings.h"
 #include "Tracks.h"
 
 #include <mutex>
@@ -22,8 +23,8 @@ TCurve &CurveAt(TCurves &curves, int index)
 } // namespace
 
 TRepeatGraphTracks::TRepeatGraphTracks(TGraphM &graph, std::function<TCycleStart()> addTrack,
-                                       std::function<void()> updateTracks)
-    : FGraph(graph), FAddTrack(std::move(addTrack)), FUpdateTracks(std::move(updateTracks))
+                                       std::function<void()> updateTracks, TTrackReadings *readings)
+    : FGraph(graph), FAddTrack(std::move(addTrack)), FUpdateTracks(std::move(updateTracks)), FReadings(readings)
 {
 }
 
@@ -37,6 +38,8 @@ TCycleStart TRepeatGraphTracks::StartCycle()
     c.VisibleMinX = full ? FGraph.MinXValue() : FGraph.scMinX;
     c.VisibleMaxX = full ? FGraph.MaxXValue() : FGraph.scMaxX;
     c.CurveCount = FGraph.Curves()->Count();
+    if (FReadings)
+        FRecord = FReadings->Begin(*FGraph.Curves(), {c.Rv, c.Xv});
     return c;
 }
 
@@ -68,6 +71,24 @@ void TRepeatGraphTracks::TrimTracks(int keepCurves)
 {
     KeepNewestCurves(*FGraph.Curves(), keepCurves);
     FUpdateTracks();
+}
+
+void TRepeatGraphTracks::SweepStarted(const TSweepSettings &s, const TCalibrationData &cb)
+{
+    if (FReadings)
+        FReadings->Start(FRecord, s, cb);
+}
+
+void TRepeatGraphTracks::RawReading(int pass, qint32 index, qint32 freq, qint32 raw)
+{
+    if (FReadings)
+        FReadings->Add(FRecord, pass, index, freq, raw);
+}
+
+void TRepeatGraphTracks::SweepEnded(bool complete)
+{
+    if (FReadings)
+        FReadings->End(FRecord, complete ? TTrackEnd::Complete : TTrackEnd::Stopped);
 }
 
 } // namespace Vantrel

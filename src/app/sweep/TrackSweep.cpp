@@ -2,14 +2,16 @@
 
 #include "ExchangeGuard.h"
 #include "GraphM.h"
+#include "ReplyDrain.h"
 #include "TrackLayout.h"
+#include "TrackReadings.h"
 
 #include <stdexcept>
 
 namespace Vantrel {
 
 TSweepEnd MeasureTrack(TGraphM &graph, const TCalibrationData &cb, const TSweepSettings &s,
-                       const std::function<bool()> &stopRequested)
+                       const std::function<bool()> &stopRequested, TTrackReadings *readings)
 {
     TCurves &curves = *graph.Curves();
     const TTrackLayout layout{s.Rv, s.Xv};
@@ -35,7 +37,25 @@ TSweepEnd MeasureTrack(TGraphM &graph, const TCalibrationData &cb, const TSweepS
     };
     sink.AfterPoint = ProcessUiEvents;
     sink.StopRequested = stopRequested;
-    return RunSweep(cb, s, sink);
+    if (!readings)
+        return RunSweep(cb, s, sink);
+
+    const TTrackReadings::TId id = readings->Begin(curves, layout);
+    readings->Start(id, s, cb);
+    sink.RawReading = [readings, id](int pass, qint32 index, qint32 freq, qint32 raw) {
+        readings->Add(id, pass, index, freq, raw);
+    };
+    try {
+        const TSweepEnd end = RunSweep(cb, s, sink);
+        readings->End(id, end == TSweepEnd::Completed ? TTrackEnd::Complete : TTrackEnd::Stopped);
+        return end;
+    } catch (const TReplyAbandoned &) {
+        readings->End(id, TTrackEnd::Stopped);
+        throw;
+    } catch (const std::exception &e) {
+        readings->End(id, TTrackEnd::Failed, QString::fromUtf8(e.what()));
+        throw;
+    }
 }
 
 } // namespace Vantrel

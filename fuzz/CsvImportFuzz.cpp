@@ -1,0 +1,23 @@
+// The reader of the "Save data" CSV, and the values it gives.
+#include "DataCsv.h"
+
+#include <QByteArrayView>
+
+#include <cmath>
+#include <cstdint>
+#include <exception>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    std::vector<Vantrel::TImportedTrack> tracks;
+    try {
+        tracks = Vantrel::ParseDataCsv(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+    } catch (const std::exception &) {
+        return 0;
+    }
+    volatile double sink = 0;
+    for (const Vantrel::TImportedTrack &t : tracks)
+        for (const Vantrel::TImportedPoint &p : t.Points)
+            sink = sink + p.Freq + p.ReturnLoss.value_or(0) + p.R.value_or(0) + p.X.value_or(0);
+    return 0;
+}

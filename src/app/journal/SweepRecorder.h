@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Journal.h"
+#include "TrackReadings.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <memory>
+
+class TCurves;
+class TGraphM;
+class TNoticeLabel;
+
+namespace Vantrel {
+
+class TAnalyzerConnection;
+class TSweepController;
+
+// Records the main window's sweeps into the sweep journal: every single
+// sweep as it runs (port, firmware, settings, calibration, raw readings, how
+// it ended), and the repeat mode's last complete cycle when it stops. The
+// journal's one-line messages are shown as a notice over the graph that goes
+// by itself, so that no box blocks a sweep.
+class TSweepRecorder : public QObject, private TTrackReadings::TListener
+{
+    Q_OBJECT
+public:
+    // folder: the journal's folder; empty keeps no journal. sweeps, readings,
+    // graph and analyzer must outlive the recorder.
+    TSweepRecorder(const QString &folder, TSweepController &sweeps, TTrackReadings &readings, TGraphM &graph,
+                   const TAnalyzerConnection &analyzer);
+    ~TSweepRecorder() override;
+
+    // nullptr without a journal.
+    TJournal *Journal() const { return FJournal.get(); }
+    TNoticeLabel *Notice() const { return FNotice; }
+
+private:
+    void Started(TTrackReadings::TId id, const TSweepSettings &s, const TCalibrationData &cb) override;
+    void Added(TTrackReadings::TId id, int pass, qint32 index, qint32 freq, qint32 raw) override;
+    void Ended(TTrackReadings::TId id, TTrackEnd end, const QString &error) override;
+    void RecordLastCycle();
+    TJournalSweep JournalSweep(const TSweepSettings &s) const;
+
+    std::unique_ptr<TJournal> FJournal;
+    TTrackReadings &FReadings;
+    const TCurves &FCurves;
+    const TAnalyzerConnection &FAnalyzer;
+    TNoticeLabel *FNotice;
+    // Set while a single sweep runs (the repeat mode's worker reads it).
+    std::atomic<bool> FSingle{false};
+    std::atomic<TTrackReadings::TId> FRecording{0}; // the record being journalled
+};
+
+} // namespace Vantrel
