@@ -34,13 +34,13 @@ void DrawCurvePoints(QPainter &p, std::span<const QPoint> points, const TCurveSt
     if (points.size() < 2)
         return;
     auto *image = dynamic_cast<QImage *>(p.device());
-    if (!style.Marks && image && image->format() == QImage::Format_RGB32) {
+    if (!style.Marks && !style.Dashed && image && image->format() == QImage::Format_RGB32) {
         // The canvas's line-to leaves out the end pixel of a one-pixel line.
         DrawCurveFast(*image, points.data(), static_cast<int>(points.size()), style.Color.rgb(),
                       style.PenWidth, clip, false);
         return;
     }
-    QPen pen(style.Color, style.PenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QPen pen(style.Color, style.PenWidth, style.Dashed ? Qt::DashLine : Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     pen.setCosmetic(style.PenWidth == 1);
     p.setPen(pen);
     p.drawPolyline(points.data(), static_cast<int>(points.size()));

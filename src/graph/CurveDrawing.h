@@ -19,6 +19,7 @@ struct TCurveStyle {
     bool Marks = false;
     int M1 = 0; // mark extent left of / above the point
     int M2 = 0; // mark extent right of / below it (exclusive)
+    bool Dashed = false; // a dashed pen, so that the curve reads as not live
 };
 
 // Thick lines with marks become a 1-pixel line through marks as wide as the
