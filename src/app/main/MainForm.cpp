@@ -30,7 +30,8 @@
 using namespace Vantrel;
 
 TMainForm::TMainForm(const TAppFiles &files, QWidget *parent)
-    : QWidget(parent), FFiles(files), FPort(new QSerialPort(this)), FSweeps(std::make_unique<TSweepController>())
+    : QWidget(parent), FFiles(files), FJournal(std::make_unique<TJournal>(QFileInfo(files.Settings).absolutePath())),
+      FPort(new QSerialPort(this)), FSweeps(std::make_unique<TSweepController>())
 {
     OnError = [this](const QString &msg) { QMessageBox::critical(this, QStringLiteral("Vantrel"), msg); };
 
@@ -387,6 +388,7 @@ void TMainForm::ApplyDispMode()
     const TValueRange left = DispModeLeftRange(Settings.disp_mode);
     GraphM->SetMinYValue(left.Min);
     GraphM->SetMaxYValue(left.Max);
+    FReferences->ViewChanged();
 }
 
 void TMainForm::DispModeClick(TDispMode mode)

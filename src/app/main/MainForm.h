@@ -5,12 +5,15 @@
 #include "AppSettings.h"
 #include "CalibrationData.h"
 #include "CalibrationForm.h"
+#include "Journal.h"
 #include "PortComboBox.h"
+#include "ReferencesPanel.h"
 #include "SimLoadForm.h"
 #include "SweepController.h"
 #include "TrackLayout.h"
 #include "TracksForm.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QWidget>
 
@@ -74,6 +77,10 @@ public:
     TfrmAbout *AboutForm() const { return FAbout; }
     TfrmSimLoad *SimLoadForm() const { return FSimLoad.get(); }
     TfrmCalibration *CalibrationForm() const { return FCalibration; }
+    // The sweep journal, beside the settings file.
+    Vantrel::TJournal *Journal() const { return FJournal.get(); }
+    // Reference tracks, "Open data…" and the history window.
+    Vantrel::TReferencesPanel &References() const { return *FReferences; }
 
     // Event handlers, public so that the whole window can be driven headless.
     void OpenClick();           // "Open" / "Close"
@@ -177,6 +184,8 @@ private:
     void Guarded(const std::function<void()> &handler);
 
     Vantrel::TAppFiles FFiles;
+    std::unique_ptr<Vantrel::TJournal> FJournal;
+    std::unique_ptr<Vantrel::TReferencesPanel> FReferences; // uses the journal
     QSerialPort *FPort;
     std::unique_ptr<Vantrel::TSweepController> FSweeps;
     QPointer<TfrmTracks> FTracks;
