@@ -73,7 +73,7 @@ TRgb ReferenceColor(int k)
         {0, 140, 140},  // teal
         {140, 80, 20},  // brown
         {200, 0, 160},  // magenta
-        {120, 120, 0},  // olive
+        {150, 150, 0},  // olive
         {70, 70, 70},   // grey
         {0, 90, 60},    // pine
     }};
