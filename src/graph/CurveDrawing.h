@@ -31,7 +31,8 @@ TCurveStyle MakeCurveStyle(const QColor &color, int thickLine, bool marks);
 // first point gets no mark. Lines without marks on a 32-bit image are
 // rasterized straight into its scanlines, everything else through QPainter.
 // A one-pixel line leaves out the pixel of its last point, as a line-to does
-// (a mark covers it where there are marks).
+// (a mark covers it where there are marks). A dashed line is drawn as its
+// dashes, 8 pixels on and 5 off along the line.
 void DrawCurvePoints(QPainter &p, std::span<const QPoint> points, const TCurveStyle &style,
                      const QRect &clip);
 
