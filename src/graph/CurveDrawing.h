@@ -19,6 +19,7 @@ struct TCurveStyle {
     bool Marks = false;
     int M1 = 0; // mark extent left of / above the point
     int M2 = 0; // mark extent right of / below it (exclusive)
+    bool Dashed = false; // a dashed pen, so that the curve reads as not live
 };
 
 // Thick lines with marks become a 1-pixel line through marks as wide as the
@@ -30,7 +31,8 @@ TCurveStyle MakeCurveStyle(const QColor &color, int thickLine, bool marks);
 // first point gets no mark. Lines without marks on a 32-bit image are
 // rasterized straight into its scanlines, everything else through QPainter.
 // A one-pixel line leaves out the pixel of its last point, as a line-to does
-// (a mark covers it where there are marks).
+// (a mark covers it where there are marks). A dashed line is drawn as its
+// dashes, 8 pixels on and 5 off along the line.
 void DrawCurvePoints(QPainter &p, std::span<const QPoint> points, const TCurveStyle &style,
                      const QRect &clip);
 

@@ -87,6 +87,7 @@ void DrawBoxText(QPainter &p, int x1, int y1, int x2, int y2, Qt::Alignment alig
 QImage TGraphM::DrawToBitmap()
 {
     Lock lock(Mutex());
+    Lock extras(FExtras->Mutex());
     if (width() <= 0 || height() <= 0)
         return QImage();
     try {
@@ -127,6 +128,7 @@ QImage TGraphM::DrawPicture()
     QPainter p(&image);
     if (!reuse) {
         DrawBackground(p);
+        DrawExtraCurves(p);
         if (FLayerCache) {
             CopyPixels(image, FLayers.Back);
             // Keyed by the label boxes and lengths this drawing leaves
@@ -148,6 +150,7 @@ QImage TGraphM::DrawPicture()
         if (i < n && !plot.isEmpty())
             DrawCurve(p, *FCurves->Items(i), plot);
     }
+    DrawLegend(p);
     DrawMarkers(p);
     p.end();
     if (FLayerCache) {
@@ -170,7 +173,9 @@ TGraphSceneKey TGraphM::SceneKey() const
     k.GridY = FGridY;
     k.ShowTextScale = FShowTextScale;
     k.Details = FDetails;
-    k.RightAxis = HasVisibleCurveOnAxis(axRight);
+    k.RightAxis = RightAxisShown();
+    for (int i = 0; i < FExtras->Count(); ++i)
+        k.Extras.push_back(FExtras->Items(i)->ChangeStamp());
     k.Precision = FPrecision;
     k.ScaleX = FScaleX;
     const double ranges[6] = {FMinXValue, FMaxXValue, FMinYValue, FMaxYValue, FMinYRValue, FMaxYRValue};
@@ -293,7 +298,7 @@ void TGraphM::DrawValueAxes(QPainter &p)
     }
 
     // Right labels stand inside the plot, against its right edge.
-    if (rightOk && HasVisibleCurveOnAxis(axRight)) {
+    if (rightOk && RightAxisShown()) {
         const int edge = MargX + LenX;
         const int w = RTextYr.width();
         const int h2 = RTextYr.height() / 2;
@@ -345,7 +350,56 @@ QRect TGraphM::PlotClip() const
     return QRect(MargX, 8, LenX, height() - MargY + 2 - 8);
 }
 
-void TGraphM::DrawCurve(QPainter &p, const TCurve &c, const QRect &plot)
+void TGraphM::DrawExtraCurves(QPainter &p)
+{
+    const QRect plot = PlotClip();
+    if (FExtras->Count() == 0 || plot.isEmpty())
+        return;
+    p.save();
+    p.setClipRect(plot);
+    for (int i = 0; i < FExtras->Count(); ++i)
+        DrawCurve(p, *FExtras->Items(i), plot, true);
+    p.restore();
+}
+
+void TGraphM::DrawLegend(QPainter &p)
+{
+    std::vector<const TCurve *> listed;
+    for (int i = 0; i < FExtras->Count(); ++i) {
+        const TCurve *c = FExtras->Items(i);
+        if (c->Visible() && !c->Caption().isEmpty())
+            listed.push_back(c);
+    }
+    const QRect plot = PlotClip();
+    if (listed.empty() || plot.isEmpty())
+        return;
+    p.save();
+    p.setFont(NamedFont("Tahoma", 8));
+    const QFontMetrics fm = p.fontMetrics();
+    constexpr int kSample = 24, kPad = 4;
+    int textWidth = 0;
+    for (const TCurve *c : listed)
+        textWidth = std::max(textWidth, fm.horizontalAdvance(c->Caption()));
+    const int rowH = fm.height();
+    const QRect box(plot.left() + 6, plot.top() + 4, kPad * 3 + kSample + textWidth,
+                    kPad * 2 + rowH * int(listed.size()));
+    p.fillRect(box, FColor);
+    p.setPen(SolidPen(FColorGrid));
+    p.drawRect(box.adjusted(0, 0, -1, -1));
+    for (size_t i = 0; i < listed.size(); ++i) {
+        const int top = box.top() + kPad + rowH * int(i);
+        const int mid = top + rowH / 2;
+        QPen pen(listed[i]->Color(), 2, Qt::DashLine, Qt::FlatCap);
+        p.setPen(pen);
+        p.drawLine(box.left() + kPad, mid, box.left() + kPad + kSample, mid);
+        p.setPen(SolidPen(FColorAxis));
+        p.drawText(QRect(box.left() + kPad * 2 + kSample, top, textWidth, rowH),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, listed[i]->Caption());
+    }
+    p.restore();
+}
+
+void TGraphM::DrawCurve(QPainter &p, const TCurve &c, const QRect &plot, bool dashed)
 {
     const std::span<const TGraphPoint> points = c.PointSpan();
     if (!c.Visible() || points.size() < 2)
@@ -360,7 +414,8 @@ void TGraphM::DrawCurve(QPainter &p, const TCurve &c, const QRect &plot)
     const double full = left ? FMinYValue : FMinYRValue;
     const double offY = (left ? scMinY : scMinYr) - full;
     const int axisY = height() - MargY;
-    const TCurveStyle style = MakeCurveStyle(c.Color(), c.ThickLine(), FDetails || c.Details());
+    TCurveStyle style = MakeCurveStyle(c.Color(), c.ThickLine(), FDetails || c.Details());
+    style.Dashed = dashed;
 
     ForEachFiniteRun(
         points, FPixels,

@@ -24,6 +24,7 @@ struct TGraphSceneKey {
     QRgb Color = 0, ColorAxis = 0, ColorGrid = 0, ZoomTextColor = 0;
     bool GridX = false, GridY = false, ShowTextScale = false, Details = false;
     bool RightAxis = false; // some visible curve is on the right axis
+    std::vector<quint64> Extras; // stamps of the extra curves, drawn with the background
     int Precision = 0, ScaleX = 0;
     double Ranges[6] = {}; // full ranges: X, left, right (min, max each)
     double Windows[6] = {};

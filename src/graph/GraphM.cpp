@@ -67,7 +67,8 @@ struct TYRange {
 } // namespace
 
 TGraphM::TGraphM(QWidget *parent)
-    : QWidget(parent), FCurves(std::make_unique<TCurves>(this)), FFrameTimer(new QTimer(this))
+    : QWidget(parent), FCurves(std::make_unique<TCurves>(this)), FExtras(std::make_unique<TCurves>(this)),
+      FFrameTimer(new QTimer(this))
 {
     FFrameTimer->setSingleShot(true);
     FFrameTimer->setTimerType(Qt::PreciseTimer);
@@ -83,6 +84,7 @@ TGraphM::~TGraphM()
     // The curves go first: nothing may reach the graph while it is torn down.
     // Writers on other threads must have stopped by now.
     FCurves.reset();
+    FExtras.reset();
 }
 
 std::unique_ptr<TCurve> TGraphM::CreateCurve(TCurves &collection)
@@ -265,6 +267,28 @@ bool TGraphM::HasVisibleCurveOnAxis(TAxis axis) const
     return false;
 }
 
+bool TGraphM::HasVisibleExtra() const
+{
+    Lock lock(FExtras->Mutex());
+    for (int i = 0; i < FExtras->Count(); ++i)
+        if (FExtras->Items(i)->Visible())
+            return true;
+    return false;
+}
+
+bool TGraphM::RightAxisShown() const
+{
+    if (HasVisibleCurveOnAxis(axRight))
+        return true;
+    Lock lock(FExtras->Mutex());
+    for (int i = 0; i < FExtras->Count(); ++i) {
+        const TCurve *c = FExtras->Items(i);
+        if (c->Visible() && c->Axis() == axRight)
+            return true;
+    }
+    return false;
+}
+
 bool TGraphM::HasPlotData() const
 {
     Lock lock(Mutex());
@@ -368,7 +392,7 @@ void TGraphM::SetScaleY(int value)
     FScaleY = std::max(value, 100);
     SclKY = FScaleY / 100.0;
     CentreWindow(vLeft, FMinYValue, FMaxYValue, SclKY, false, scMinY, scMaxY);
-    if (HasVisibleCurveOnAxis(axRight))
+    if (RightAxisShown())
         CentreWindow(vRight, FMinYRValue, FMaxYRValue, SclKY, false, scMinYr, scMaxYr);
     ScaleChange(this, FScaleX, FScaleY);
     RequestRepaint();
@@ -388,7 +412,7 @@ void TGraphM::SetScaleXY(int value)
     CentreWindow(v.Y, FMinYValue, FMaxYValue, SclKY, true, scMinY, scMaxY);
     // The right window must follow the shared factor too, or its labels
     // would not match its curves.
-    if (HasVisibleCurveOnAxis(axRight))
+    if (RightAxisShown())
         CentreWindow(vRight, FMinYRValue, FMaxYRValue, SclKY, true, scMinYr, scMaxYr);
     ScaleChange(this, FScaleX, FScaleY);
     RequestRepaint();
@@ -468,9 +492,10 @@ void TGraphM::SetAutoScaleY()
 
 void TGraphM::ResetWindows()
 {
-    const bool anyVisible = HasVisibleCurve();
+    const bool extras = HasVisibleExtra();
+    const bool anyVisible = HasVisibleCurve() || extras;
     const bool fullView = FScaleX == 100 && FScaleY == 100;
-    if (anyVisible && fullView && HasPlotData()) {
+    if (anyVisible && fullView && (HasPlotData() || extras)) {
         // Hidden curves count too; only finite bounds widen a range.
         const auto widen = [](double &lo, double &hi, double dataLo, double dataHi) {
             if (std::isfinite(dataLo))
@@ -478,17 +503,21 @@ void TGraphM::ResetWindows()
             if (std::isfinite(dataHi))
                 hi = std::max(hi, dataHi);
         };
-        for (int i = 0; i < FCurves->Count(); ++i) {
-            const TCurve *c = FCurves->Items(i);
-            if (c->Count() == 0)
-                continue;
-            const TCurveBounds &b = CurveBounds(i);
-            widen(FMinXValue, FMaxXValue, b.MinX, b.MaxX);
-            if (c->Axis() == axLeft)
-                widen(FMinYValue, FMaxYValue, b.MinY, b.MaxY);
-            else
-                widen(FMinYRValue, FMaxYRValue, b.MinY, b.MaxY);
-        }
+        const auto widenBy = [&](const TCurves &curves, std::vector<TCurveBounds> &cache) {
+            for (int i = 0; i < curves.Count(); ++i) {
+                const TCurve *c = curves.Items(i);
+                if (c->Count() == 0)
+                    continue;
+                const TCurveBounds &b = CurveBounds(curves, i, cache);
+                widen(FMinXValue, FMaxXValue, b.MinX, b.MaxX);
+                if (c->Axis() == axLeft)
+                    widen(FMinYValue, FMaxYValue, b.MinY, b.MaxY);
+                else
+                    widen(FMinYRValue, FMaxYRValue, b.MinY, b.MaxY);
+            }
+        };
+        widenBy(*FCurves, FBounds);
+        widenBy(*FExtras, FExtraBounds);
     }
     if (!anyVisible || fullView) {
         scMinX = FMinXValue;
@@ -500,12 +529,12 @@ void TGraphM::ResetWindows()
     }
 }
 
-const TGraphM::TCurveBounds &TGraphM::CurveBounds(int i)
+const TGraphM::TCurveBounds &TGraphM::CurveBounds(const TCurves &curves, int i, std::vector<TCurveBounds> &cache)
 {
-    if (FBounds.size() < size_t(FCurves->Count()))
-        FBounds.resize(size_t(FCurves->Count()));
-    TCurveBounds &b = FBounds[size_t(i)];
-    const TCurve *c = FCurves->Items(i);
+    if (cache.size() < size_t(curves.Count()))
+        cache.resize(size_t(curves.Count()));
+    TCurveBounds &b = cache[size_t(i)];
+    const TCurve *c = curves.Items(i);
     // Stamps are never reused, so a stale entry cannot match.
     const quint64 stamp = c->ChangeStamp();
     if (b.Stamp != stamp) {

@@ -89,6 +89,12 @@ public:
     void SetColorGrid(const QColor &value);
     TCurves *Curves() const { return FCurves.get(); }
     void SetCurves(const TCurves &value);
+    // Curves beside the collection's, not in it: whoever counts or indexes
+    // Curves() never meets them (reference data beside live measurements).
+    // They are drawn dashed, under the collection's curves, widen the full
+    // ranges as those do, and the captioned ones are listed with their
+    // colours in a legend at the plot's top left. UI thread only.
+    TCurves *ExtraCurves() const { return FExtras.get(); }
     int StepScale() const { return FStepScale; }
     void SetStepScale(int value);
     int DecimalHint() const { return FDecimalHint; }
@@ -264,14 +270,20 @@ private:
     void DrawValueAxes(QPainter &p);
     void DrawXAxis(QPainter &p);
     QRect PlotClip() const;
-    void DrawCurve(QPainter &p, const TCurve &c, const QRect &plot);
+    void DrawCurve(QPainter &p, const TCurve &c, const QRect &plot, bool dashed = false);
+    void DrawExtraCurves(QPainter &p);
+    void DrawLegend(QPainter &p);
+    // A visible curve of either collection on the right axis.
+    bool RightAxisShown() const;
+    bool HasVisibleExtra() const;
     void DrawMarkers(QPainter &p);
     void MeasureLabelBoxes(QPainter &p, bool left, bool right);
     TGraphSceneKey SceneKey() const;
     TGraphGeometry Geometry() const;
     void SetGeometry(const TGraphGeometry &g);
-    // GetMinMax of curve i, walked again only after the curve changed.
-    const TCurveBounds &CurveBounds(int i);
+    // GetMinMax of curve i of a collection, walked again only after the
+    // curve changed.
+    static const TCurveBounds &CurveBounds(const TCurves &curves, int i, std::vector<TCurveBounds> &cache);
 
     void MousePress(Qt::MouseButton button, QPoint pos, bool doubleClick);
     void ToggleMarker(QPoint pos);
@@ -292,6 +304,7 @@ private:
     bool FGridX = true;
     QColor FColorGrid{192, 192, 192};
     std::unique_ptr<TCurves> FCurves;
+    std::unique_ptr<TCurves> FExtras;
     int FStepScale = 100;
     int FDecimalHint = 1;
     bool FShowTextScale = true;
@@ -312,6 +325,7 @@ private:
     quint64 FCurvesDrawn = 0;
     TGraphLayers FLayers;
     std::vector<TCurveBounds> FBounds; // by curve index
+    std::vector<TCurveBounds> FExtraBounds;
 
     QImage FPicture;                 // the last drawing, as on the screen
     quint64 FPictureRequests = ~0ull; // repaint requests it answers

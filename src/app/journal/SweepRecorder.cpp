@@ -25,14 +25,14 @@ QString Outcome(TTrackEnd end, const QString &error)
 
 } // namespace
 
-TSweepRecorder::TSweepRecorder(const QString &folder, TSweepController &sweeps, TTrackReadings &readings,
+TSweepRecorder::TSweepRecorder(TJournal *journal, TSweepController &sweeps, TTrackReadings &readings,
                                TGraphM &graph, const TAnalyzerConnection &analyzer)
-    : FReadings(readings), FCurves(*graph.Curves()), FAnalyzer(analyzer), FNotice(new TNoticeLabel(&graph))
+    : FJournal(journal), FReadings(readings), FCurves(*graph.Curves()), FAnalyzer(analyzer),
+      FNotice(new TNoticeLabel(&graph))
 {
-    if (folder.isEmpty())
+    if (!FJournal)
         return;
-    FJournal = std::make_unique<TJournal>(folder);
-    connect(FJournal.get(), &TJournal::Message, FNotice, &TNoticeLabel::ShowLine);
+    connect(FJournal, &TJournal::Message, FNotice, &TNoticeLabel::ShowLine);
     FReadings.SetListener(this);
     // Only readings between these two are the single sweep's; the repeat
     // mode never runs meanwhile.

@@ -26,14 +26,14 @@ class TSweepRecorder : public QObject, private TTrackReadings::TListener
 {
     Q_OBJECT
 public:
-    // folder: the journal's folder; empty keeps no journal. sweeps, readings,
-    // graph and analyzer must outlive the recorder.
-    TSweepRecorder(const QString &folder, TSweepController &sweeps, TTrackReadings &readings, TGraphM &graph,
+    // journal: where to record, nullptr for nowhere. journal, sweeps,
+    // readings, graph and analyzer must outlive the recorder.
+    TSweepRecorder(TJournal *journal, TSweepController &sweeps, TTrackReadings &readings, TGraphM &graph,
                    const TAnalyzerConnection &analyzer);
     ~TSweepRecorder() override;
 
     // nullptr without a journal.
-    TJournal *Journal() const { return FJournal.get(); }
+    TJournal *Journal() const { return FJournal; }
     TNoticeLabel *Notice() const { return FNotice; }
 
 private:
@@ -43,7 +43,7 @@ private:
     void RecordLastCycle();
     TJournalSweep JournalSweep(const TSweepSettings &s) const;
 
-    std::unique_ptr<TJournal> FJournal;
+    TJournal *FJournal;
     TTrackReadings &FReadings;
     const TCurves &FCurves;
     const TAnalyzerConnection &FAnalyzer;

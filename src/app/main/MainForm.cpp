@@ -32,7 +32,9 @@
 using namespace Vantrel;
 
 TMainForm::TMainForm(const TAppFiles &files, QWidget *parent)
-    : QWidget(parent), FFiles(files), FPort(new QSerialPort(this)), FSweeps(std::make_unique<TSweepController>())
+    : QWidget(parent), FFiles(files), 
+      FJournal(files.Journal.isEmpty() ? std::unique_ptr<TJournal>() : std::make_unique<TJournal>(files.Journal)),
+      FPort(new QSerialPort(this)), FSweeps(std::make_unique<TSweepController>())
 {
     OnError = [this](const QString &msg) { QMessageBox::critical(this, QStringLiteral("Vantrel"), msg); };
 
@@ -40,7 +42,7 @@ TMainForm::TMainForm(const TAppFiles &files, QWidget *parent)
     CreateMenus();
     ConnectControls();
     ConnectSweeps();
-    FRecorder = std::make_unique<TSweepRecorder>(FFiles.Journal, *FSweeps, FReadings, *GraphM, Analyzer);
+    FRecorder = std::make_unique<TSweepRecorder>(FJournal.get(), *FSweeps, FReadings, *GraphM, Analyzer);
 
     SetPort(FPort);
     if (QFile::exists(FFiles.Calibration))
@@ -391,6 +393,7 @@ void TMainForm::ApplyDispMode()
     const TValueRange left = DispModeLeftRange(Settings.disp_mode);
     GraphM->SetMinYValue(left.Min);
     GraphM->SetMaxYValue(left.Max);
+    FReferences->ViewChanged();
 }
 
 void TMainForm::DispModeClick(TDispMode mode)

@@ -5,8 +5,10 @@
 #include "AppSettings.h"
 #include "CalibrationData.h"
 #include "CalibrationForm.h"
+#include "Journal.h"
 #include "PortComboBox.h"
 #include "Reconnect.h"
+#include "ReferencesPanel.h"
 #include "SimLoadForm.h"
 #include "SweepController.h"
 #include "SweepRecorder.h"
@@ -15,6 +17,7 @@
 #include "TracksForm.h"
 #include "TuneLauncher.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QWidget>
 
@@ -71,8 +74,6 @@ public:
     Vantrel::TTrackLayout Layout() const { return {Settings.R_vis, Settings.X_vis}; }
     // The raw readings behind the tracks (query with *GraphM->Curves()).
     Vantrel::TTrackReadings &Readings() { return FReadings; }
-    // The sweep journal the window records into; nullptr when it keeps none.
-    Vantrel::TJournal *Journal() const { return FRecorder->Journal(); }
     void AddGraph();
     // Escape: ends a single sweep within moments, keeping its points; the
     // analyzer's rest of the reply is dropped while it comes.
@@ -86,6 +87,10 @@ public:
     // "Tune" (its button and F5) and the tune window.
     Vantrel::TTuneLauncher &Tune() const { return *FTune; }
     Vantrel::TReconnect &Reconnect() const { return *FReconnect; }
+    // The sweep journal, beside the settings file.
+    Vantrel::TJournal *Journal() const { return FJournal.get(); }
+    // Reference tracks, "Open data…" and the history window.
+    Vantrel::TReferencesPanel &References() const { return *FReferences; }
 
     // Event handlers, public so that the whole window can be driven headless.
     void OpenClick();           // "Open" / "Close"
@@ -190,6 +195,8 @@ private:
     void Guarded(const std::function<void()> &handler);
 
     Vantrel::TAppFiles FFiles;
+    std::unique_ptr<Vantrel::TJournal> FJournal;
+    std::unique_ptr<Vantrel::TReferencesPanel> FReferences; // uses the journal
     QSerialPort *FPort;
     std::unique_ptr<Vantrel::TSweepController> FSweeps;
     Vantrel::TReconnect *FReconnect; // a child: goes after FSweeps

@@ -211,6 +211,10 @@ void TMainForm::CreateControls()
                             saveDataButton};
     for (int i = 0; i < 6; ++i)
         tools[i]->setGeometry(3, tops[i], 25, 25);
+    FReferences = std::make_unique<TReferencesPanel>(*GraphM, this, toolPanel, 241, FJournal.get(), [this] {
+        return TReferencesPanel::TView{Settings.disp_mode, Settings.R_vis, Settings.X_vis};
+    });
+    FReferences->OnError = [this](const QString &msg) { if (OnError) OnError(msg); };
 
     gbFreqRange = new TFreqRangeBox(this);
     pnFreqEdit = new TFreqDigitEditor(this);
@@ -275,7 +279,7 @@ void TMainForm::PlaceAnchored()
     FTune->Button()->setGeometry(896 + right, 8, 89, 25); // in the tab row, right of the tabs
     GraphM->setGeometry(8, 73, w - 16, h - 81);
     cursorPanel->setGeometry(848 + right, 73, 232, 24);
-    toolPanel->setGeometry(1049 + right, 97, 31, 265);
+    toolPanel->setGeometry(1049 + right, 97, 31, 338);
     gbStat->setGeometry(880 + right, 103, 163, 175);
     drainLabel->move(70, h - 60 - drainLabel->height());
     cursorPanel->raise();
