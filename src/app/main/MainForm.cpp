@@ -14,8 +14,8 @@
 #include "SaveData.h"
 #include "SaveImage.h"
 #include "SerialLink.h"
+#include "NewestInfo.h"
 #include "TrackSweep.h"
-#include "TrackInfo.h"
 #include "Tracks.h"
 
 #include <QCloseEvent>
@@ -315,7 +315,7 @@ void TMainForm::GraphMMarkerGetText(int index, QString &text)
 void TMainForm::InfoClick()
 {
     Guarded([this] {
-        const std::optional<TTrackInfo> info = NewestTrackInfo(*GraphM, Settings.disp_mode, Layout());
+        const std::optional<TTrackInfo> info = NewestTrackInfo(*GraphM, Settings.disp_mode, Layout(), FReadings);
         if (!info)
             return;
         for (const TGraphPoint &m : info->Markers)

@@ -31,6 +31,9 @@ class TFreqDigitEditor;
 class TFreqRangeBox;
 class TfrmAbout;
 class TGraphM;
+namespace Vantrel {
+class TUncertaintyBand;
+}
 
 // The main window: port and analyzer identification, sweep range and display
 // mode, tracks, single sweeps and the graph with its tool buttons. It wires
@@ -67,6 +70,8 @@ public:
     Vantrel::TTrackLayout Layout() const { return {Settings.R_vis, Settings.X_vis}; }
     // The raw readings behind the tracks (query with *GraphM->Curves()).
     Vantrel::TTrackReadings &Readings() { return FReadings; }
+    // "Show uncertainty": the band around the newest track's curves.
+    Vantrel::TUncertaintyBand &Uncertainty() const { return *FUncertainty; }
     void AddGraph();
     // Escape: ends a single sweep within moments, keeping its points; the
     // analyzer's rest of the reply is dropped while it comes.
@@ -183,6 +188,7 @@ private:
     QSerialPort *FPort;
     std::unique_ptr<Vantrel::TSweepController> FSweeps;
     Vantrel::TTrackReadings FReadings;
+    Vantrel::TUncertaintyBand *FUncertainty;
     QPointer<TfrmTracks> FTracks;
     std::unique_ptr<TfrmSimLoad> FSimLoad;
     QPointer<TfrmCalibration> FCalibration;

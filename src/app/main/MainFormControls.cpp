@@ -11,6 +11,7 @@
 #include "GraphM.h"
 #include "PortComboBox.h"
 #include "UiFont.h"
+#include "UncertaintyBand.h"
 
 #include <QAbstractItemView>
 #include <QActionGroup>
@@ -209,6 +210,8 @@ void TMainForm::CreateMenus()
     xCurveAction = DispPopupMenu->addAction(QStringLiteral("X"));
     xCurveAction->setCheckable(true);
     connect(xCurveAction, &QAction::triggered, this, &TMainForm::XCurveClick);
+    FUncertainty = new TUncertaintyBand(*GraphM, FReadings, *DispPopupMenu, FFiles.Settings, this);
+    FUncertainty->OnError = [this](const QString &msg) { if (OnError) OnError(msg); };
 
     TrackLimitPopupMenu = new QMenu(this);
     auto *limits = new QActionGroup(TrackLimitPopupMenu);
