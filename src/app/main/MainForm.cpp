@@ -321,6 +321,7 @@ void TMainForm::InfoClick()
         for (const TGraphPoint &m : info->Markers)
             GraphM->AddMarker(m.X, m.Y);
         lbStat->setText(info->Text);
+        PlaceAnchored();
         gbStat->show();
     });
 }

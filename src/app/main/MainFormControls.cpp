@@ -27,6 +27,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace Vantrel;
 
 namespace {
@@ -234,7 +236,10 @@ void TMainForm::PlaceAnchored()
     GraphM->setGeometry(8, 73, w - 16, h - 81);
     cursorPanel->setGeometry(848 + right, 73, 232, 24);
     toolPanel->setGeometry(1049 + right, 97, 31, 265);
-    gbStat->setGeometry(880 + right, 103, 163, 175);
+    // Its own size, taller only when the text needs it (the bandwidth lines).
+    const int labelHeight = std::max(152, lbStat->heightForWidth(146));
+    lbStat->resize(146, labelHeight);
+    gbStat->setGeometry(880 + right, 103, 163, labelHeight + 23);
     drainLabel->move(70, h - 60 - drainLabel->height());
     cursorPanel->raise();
     toolPanel->raise();
