@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,8 @@ namespace {
 // The picture is laid out for a 96 dpi canvas, whatever the screen says.
 constexpr int kDotsPerMeter = 3780;
 constexpr int kValueLabelSpacing = 14;
+// How much of a band's colour covers what lies below it.
+constexpr int kBandAlpha = 70;
 
 QFont NamedFont(const char *family, int points, bool bold = false)
 {
@@ -150,6 +153,9 @@ QImage TGraphM::DrawPicture()
         if (i < n && !plot.isEmpty())
             DrawCurve(p, *FCurves->Items(i), plot);
     }
+    // After the layers' snapshots: the bands belong to no cached layer.
+    if (!plot.isEmpty())
+        DrawBands(p);
     DrawLegend(p);
     DrawMarkers(p);
     p.end();
@@ -424,6 +430,52 @@ void TGraphM::DrawCurve(QPainter &p, const TCurve &c, const QRect &plot, bool da
                           axisY - RoundToPixel((pt.Y - offY - full) * ky));
         },
         [&](std::span<const QPoint> run) { DrawCurvePoints(p, run, style, plot); });
+}
+
+void TGraphM::DrawBands(QPainter &p)
+{
+    if (!FBandSource)
+        return;
+    const double kx = KX();
+    const int axisY = height() - MargY;
+    for (const TGraphBand &band : FBandSource()) {
+        const bool left = band.Axis == axLeft;
+        const double ky = left ? KY() : KYr();
+        if (kx == 0 || ky == 0)
+            continue;
+        const double offX = scMinX - FMinXValue;
+        const double full = left ? FMinYValue : FMinYRValue;
+        const double offY = (left ? scMinY : scMinYr) - full;
+        auto at = [&](double x, double y) {
+            return QPointF(MargX + (x - offX - FMinXValue) * kx, axisY - (y - offY - full) * ky);
+        };
+        QColor fill = band.Color;
+        fill.setAlpha(kBandAlpha);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        // One polygon per run of finite points: the low edge forwards, the
+        // high edge back.
+        const auto &pts = band.Points;
+        size_t first = 0;
+        while (first < pts.size()) {
+            auto finite = [&](size_t i) { return std::isfinite(pts[i].Low) && std::isfinite(pts[i].High); };
+            while (first < pts.size() && !finite(first))
+                ++first;
+            size_t end = first;
+            while (end < pts.size() && finite(end))
+                ++end;
+            if (end - first >= 2) {
+                QPolygonF poly;
+                for (size_t i = first; i < end; ++i)
+                    poly << at(pts[i].X, pts[i].Low);
+                for (size_t i = end; i-- > first;)
+                    poly << at(pts[i].X, pts[i].High);
+                p.drawPolygon(poly);
+            }
+            first = end;
+        }
+    }
+    p.setBrush(Qt::NoBrush);
 }
 
 void TGraphM::DrawMarkers(QPainter &p)

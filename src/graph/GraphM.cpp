@@ -245,6 +245,15 @@ void TGraphM::SetLayerCache(bool value)
     FLayers.Clear();
 }
 
+void TGraphM::SetBandSource(TGraphBandSource source)
+{
+    {
+        Lock lock(Mutex());
+        FBandSource = std::move(source);
+    }
+    RequestRepaint();
+}
+
 // ---- curve queries ---------------------------------------------------------
 
 bool TGraphM::HasVisibleCurve() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Curves.h"
+#include "GraphBand.h"
 #include "GraphLayers.h"
 #include "GraphPoint.h"
 
@@ -168,6 +169,9 @@ public:
     // are the same either way; off, every drawing starts from scratch.
     bool LayerCache() const { return FLayerCache; }
     void SetLayerCache(bool value);
+    // Where the bands drawn over the curves come from (none by default, and
+    // nullptr for none again); setting it asks for a repaint.
+    void SetBandSource(TGraphBandSource source);
     // How many curves the drawings have drawn so far, those the layer cache
     // supplied not counted (diagnostics and tests).
     quint64 CurvesDrawn() const { return FCurvesDrawn; }
@@ -277,6 +281,7 @@ private:
     bool RightAxisShown() const;
     bool HasVisibleExtra() const;
     void DrawMarkers(QPainter &p);
+    void DrawBands(QPainter &p);
     void MeasureLabelBoxes(QPainter &p, bool left, bool right);
     TGraphSceneKey SceneKey() const;
     TGraphGeometry Geometry() const;
@@ -322,6 +327,7 @@ private:
     QTimer *FFrameTimer;
     std::vector<QPoint> FPixels; // mapped points of one curve, reused
     bool FLayerCache = true;
+    TGraphBandSource FBandSource;
     quint64 FCurvesDrawn = 0;
     TGraphLayers FLayers;
     std::vector<TCurveBounds> FBounds; // by curve index

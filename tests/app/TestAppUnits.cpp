@@ -2,6 +2,7 @@
 // tables and the digit editor's arithmetic: the main window's pure units.
 #include "AmateurBands.h"
 #include "AppSettings.h"
+#include "BandSetting.h"
 #include "ErrorOf.h"
 #include "FileFaults.h"
 #include "DispMode.h"
@@ -164,6 +165,31 @@ private slots:
         TAppSettings().Save(path);
         QCOMPARE(Read(path), QByteArray("[Settings]\nrange_start=1000000\nrange_stop=30000000\nrange_points=100\n"
                                         "track_limit=4\nport=\ndisp_mode=0\nR_vis=0\nX_vis=0\n"));
+    }
+
+    // The band's switch lives in a section of its own: saving it leaves the
+    // "Settings" section byte for byte, and saving the settings leaves it.
+    void bandSettingInItsOwnSection()
+    {
+        const QString path = Path("band.ini");
+        QVERIFY(!LoadShowUncertainty(path));
+        TAppSettings().Save(path);
+        const QByteArray settings = Read(path);
+        SaveShowUncertainty(path, true);
+        QCOMPARE(Read(path), settings + "\n[Uncertainty]\nshow=1\n");
+        QVERIFY(LoadShowUncertainty(path));
+        TAppSettings s;
+        s.range_points = 7;
+        s.Save(path);
+        QVERIFY(LoadShowUncertainty(path));
+        QCOMPARE(TAppSettings::Load(path).range_points, 7);
+        SaveShowUncertainty(path, false);
+        QVERIFY(!LoadShowUncertainty(path));
+        QCOMPARE(TAppSettings::Load(path).range_points, 7);
+        Write(path, "[Uncertainty]\nshow=yes\n");
+        QVERIFY(!LoadShowUncertainty(path));
+        const QString bad = Path("missing-dir/band.ini");
+        QCOMPARE(ErrorOf([&] { SaveShowUncertainty(bad, true); }), "Unable to write to " + bad + ". " + qt_error_string(ENOENT));
     }
 
     void unwritableFileFails()

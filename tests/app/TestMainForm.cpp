@@ -691,7 +691,7 @@ private slots:
         QVERIFY(R->Errors.isEmpty());
         const QString line = f.lbStat->text().section(QStringLiteral("\r\n"), -1);
         static const QRegularExpression re(
-            QStringLiteral("^Min SWR (\\d\\.\\d\\d) at ([\\d,]+)Hz, R=([\\d.]+), \\|X\\|=([\\d.]+)$"));
+            QStringLiteral("^Min SWR (\\d\\.\\d\\d)(?: \\([\\d.]+\u2013[\\d.]+\\))? at ([\\d,]+)Hz, R=([\\d.]+), \\|X\\|=([\\d.]+)$"));
         const QRegularExpressionMatch m = re.match(line);
         QVERIFY2(m.hasMatch(), qPrintable(line));
         const double freq = QLocale().toDouble(m.captured(2));

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <thread>
 
@@ -111,6 +112,8 @@ private slots:
     void writersWaitForThePaint_data();
     void writersWaitForThePaint();
     void paintWaitsForLockHolder();
+    void bandsOverTheCurves_data();
+    void bandsOverTheCurves();
 };
 
 void TestGraphDraw::curvesLandOnTheMapping()
@@ -651,6 +654,57 @@ void TestGraphDraw::paintWaitsForLockHolder()
     QVERIFY(released);
     worker.join();
     QCOMPARE(c->Count(), 102);
+}
+
+void TestGraphDraw::bandsOverTheCurves_data()
+{
+    QTest::addColumn<int>("axis");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<QPointF>("inside"); // left-axis values
+    QTest::addColumn<QPointF>("outside");
+    // Left 0..4; right 0..8, so a right value of 2y lies on the row of y.
+    QTest::newRow("left") << int(axLeft) << 1.0 << 3.0 << QPointF(35, 1.5) << QPointF(35, 3.5);
+    QTest::newRow("right") << int(axRight) << 1.0 << 2.0 << QPointF(35, 0.75) << QPointF(35, 1.5);
+    QTest::newRow("left, beside the band") << int(axLeft) << 1.0 << 3.0 << QPointF(72, 2.5) << QPointF(10, 1.5);
+}
+
+// A band shades what lies between its edges, leaves a gap at a non-finite
+// point, counts as no curve, and without a source the picture is as before.
+void TestGraphDraw::bandsOverTheCurves()
+{
+    QFETCH(int, axis);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(QPointF, inside);
+    QFETCH(QPointF, outside);
+    auto g = MakeGraph(400, 300);
+    AddCurve(*g, {{0, 2}, {100, 2}});
+    const QImage plain = g->DrawToBitmap();
+    const quint64 drawn = g->CurvesDrawn();
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    g->SetBandSource([&] {
+        TGraphBand band{TAxis(axis), Qt::blue, {}};
+        for (double x : {20.0, 30.0, 40.0, 50.0, 60.0, 70.0, 80.0})
+            band.Points.push_back({x, x == 50 ? nan : low, high});
+        return std::vector<TGraphBand>{band};
+    });
+    const QImage banded = g->DrawToBitmap();
+    QCOMPARE(g->Curves()->Count(), 1);
+    QCOMPARE(g->CurvesDrawn(), drawn + 1);
+    const QPoint in = g->GraphPointToPoint({inside.x(), inside.y()});
+    const QPoint out = g->GraphPointToPoint({outside.x(), outside.y()});
+    const QPoint gap = g->GraphPointToPoint({50, inside.y()});
+    QVERIFY(banded.pixel(in) != plain.pixel(in));
+    QVERIFY(qBlue(banded.pixel(in)) > qRed(banded.pixel(in)));
+    QCOMPARE(banded.pixel(out), plain.pixel(out));
+    QCOMPARE(banded.pixel(gap), plain.pixel(gap));
+    // The layer cache gives the same picture again, band included.
+    QCOMPARE(g->DrawToBitmap(), banded);
+
+    g->SetBandSource(nullptr);
+    QCOMPARE(g->DrawToBitmap(), plain);
 }
 
 QTEST_MAIN(TestGraphDraw)

@@ -8,6 +8,7 @@
 #include "FreqRangeBox.h"
 #include "GraphM.h"
 #include "GraphReadout.h"
+#include "NewestInfo.h"
 #include "ProgressDlg.h"
 #include "RangeCheck.h"
 #include "RecordedData.h"
@@ -16,7 +17,6 @@
 #include "SaveImage.h"
 #include "SerialLink.h"
 #include "TrackSweep.h"
-#include "TrackInfo.h"
 #include "Tracks.h"
 #include "WindowPlacement.h"
 
@@ -322,12 +322,13 @@ void TMainForm::GraphMMarkerGetText(int index, QString &text)
 void TMainForm::InfoClick()
 {
     Guarded([this] {
-        const std::optional<TTrackInfo> info = NewestTrackInfo(*GraphM, Settings.disp_mode, Layout());
+        const std::optional<TTrackInfo> info = NewestTrackInfo(*GraphM, Settings.disp_mode, Layout(), FReadings);
         if (!info)
             return;
         for (const TGraphPoint &m : info->Markers)
             GraphM->AddMarker(m.X, m.Y);
         lbStat->setText(info->Text);
+        PlaceAnchored();
         gbStat->show();
     });
 }

@@ -38,6 +38,9 @@ class TFreqRangeBox;
 class TfrmAbout;
 class TGraphM;
 class TReconnectNotice;
+namespace Vantrel {
+class TUncertaintyBand;
+}
 
 // The main window: port and analyzer identification, sweep range and display
 // mode, tracks, single sweeps and the graph with its tool buttons. It wires
@@ -74,6 +77,8 @@ public:
     Vantrel::TTrackLayout Layout() const { return {Settings.R_vis, Settings.X_vis}; }
     // The raw readings behind the tracks (query with *GraphM->Curves()).
     Vantrel::TTrackReadings &Readings() { return FReadings; }
+    // "Show uncertainty": the band around the newest track's curves.
+    Vantrel::TUncertaintyBand &Uncertainty() const { return *FUncertainty; }
     void AddGraph();
     // Escape: ends a single sweep within moments, keeping its points; the
     // analyzer's rest of the reply is dropped while it comes.
@@ -202,6 +207,7 @@ private:
     Vantrel::TReconnect *FReconnect; // a child: goes after FSweeps
     Vantrel::TTrackReadings FReadings;
     std::unique_ptr<Vantrel::TSweepRecorder> FRecorder; // after FSweeps and FReadings: goes first
+    Vantrel::TUncertaintyBand *FUncertainty;
     QPointer<TfrmTracks> FTracks;
     std::unique_ptr<TfrmSimLoad> FSimLoad;
     QPointer<TfrmCalibration> FCalibration;

@@ -16,6 +16,7 @@
 #include "ReconnectNotice.h"
 #include "UiFont.h"
 #include "WindowPlacement.h"
+#include "UncertaintyBand.h"
 
 #include <QAbstractItemView>
 #include <QActionGroup>
@@ -31,6 +32,8 @@
 #include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QToolButton>
+
+#include <algorithm>
 
 using namespace Vantrel;
 
@@ -254,6 +257,8 @@ void TMainForm::CreateMenus()
     xCurveAction = DispPopupMenu->addAction(QStringLiteral("X"));
     xCurveAction->setCheckable(true);
     connect(xCurveAction, &QAction::triggered, this, &TMainForm::XCurveClick);
+    FUncertainty = new TUncertaintyBand(*GraphM, FReadings, *DispPopupMenu, FFiles.Settings, this);
+    FUncertainty->OnError = [this](const QString &msg) { if (OnError) OnError(msg); };
 
     TrackLimitPopupMenu = new QMenu(this);
     auto *limits = new QActionGroup(TrackLimitPopupMenu);
@@ -280,7 +285,10 @@ void TMainForm::PlaceAnchored()
     GraphM->setGeometry(8, 73, w - 16, h - 81);
     cursorPanel->setGeometry(848 + right, 73, 232, 24);
     toolPanel->setGeometry(1049 + right, 97, 31, 338);
-    gbStat->setGeometry(880 + right, 103, 163, 175);
+    // Its own size, taller only when the text needs it (the bandwidth lines).
+    const int labelHeight = std::max(152, lbStat->heightForWidth(146));
+    lbStat->resize(146, labelHeight);
+    gbStat->setGeometry(880 + right, 103, 163, labelHeight + 23);
     drainLabel->move(70, h - 60 - drainLabel->height());
     cursorPanel->raise();
     toolPanel->raise();

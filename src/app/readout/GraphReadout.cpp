@@ -127,6 +127,12 @@ QString MinSwrText(const TMinSwr &m)
 {
     QString text = QStringLiteral("Min SWR ") + QString::number(m.Swr, 'f', 2) + QStringLiteral(" at ") +
                    GroupedHz(m.Freq) + QStringLiteral("Hz");
+    return text + MinSwrRXText(m);
+}
+
+QString MinSwrRXText(const TMinSwr &m)
+{
+    QString text;
     if (m.R)
         text += QStringLiteral(", R=") + FormatValue(*m.R);
     if (m.X)

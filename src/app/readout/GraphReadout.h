@@ -70,5 +70,7 @@ std::optional<TMinSwr> MinSwr(std::span<const TGraphPoint> points, TDispMode dis
 // ", R=48.2, |X|=3.1" for what the track holds. The SWR has two decimals: a
 // tuned antenna's minimum lies between 1.0 and 1.1.
 QString MinSwrText(const TMinSwr &m);
+// Its ending alone: ", R=48.2, |X|=3.1", each part only where the track holds it.
+QString MinSwrRXText(const TMinSwr &m);
 
 } // namespace Vantrel
