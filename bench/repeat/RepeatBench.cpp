@@ -57,6 +57,8 @@ public:
         std::lock_guard lock(M);
         LastPoint = TClock::now();
     }
+    void DropCycle() override { FInner.DropCycle(); }
+    bool CycleDropped() const override { return FInner.CycleDropped(); }
     void TrimTracks(int keepCurves) override
     {
         {

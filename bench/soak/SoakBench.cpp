@@ -106,6 +106,8 @@ public:
     TCycleStart StartCycle() override { return FInner.StartCycle(); }
     void SetCurveColor(int index, TRgb color) override { FInner.SetCurveColor(index, color); }
     void AddPoint(int index, double x, double y) override { FInner.AddPoint(index, x, y); }
+    void DropCycle() override { FInner.DropCycle(); }
+    bool CycleDropped() const override { return FInner.CycleDropped(); }
     void TrimTracks(int keepCurves) override
     {
         ++Cycles;

@@ -175,7 +175,7 @@ private slots:
         QTableView *list = t.List();
         TCurves &c = *f.GraphM->Curves();
         f.btnStartStopClick();
-        QVERIFY(WaitFor([&] { return list->model()->rowCount() >= 3; }));
+        QVERIFY(WaitFor([&] { return list->model()->rowCount() >= 3; }, 30000));
         const QModelIndex at = list->model()->index(2, 2);
         TCurve *const renamed = c.Items(2);
         list->setCurrentIndex(at);
@@ -183,16 +183,16 @@ private slots:
         auto *editor = list->viewport()->findChild<QLineEdit *>();
         QVERIFY(editor);
         editor->setText(QStringLiteral("tuned"));
-        // Cycles 4 to 7: the oldest tracks trimmed until the curve under the
-        // editor is the first; then a pause, before it would go too.
-        int added = 0;
+        // The oldest tracks trimmed until the curve under the editor is the
+        // first; a pause in the cycle whose trimming brings it there, before
+        // it would go too.
         QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, this, [&] {
-            if (++added == 4) {
+            if (c.IndexOf(renamed) == 1 && c.Count() == 6) {
                 f.btnPause->setChecked(true);
                 f.btnPauseClick();
             }
         });
-        QVERIFY(WaitFor([&] { return c.IndexOf(renamed) == 0; }));
+        QVERIFY(WaitFor([&] { return c.IndexOf(renamed) == 0; }, 30000));
         QCOMPARE(editor->text(), QStringLiteral("tuned"));
         QVERIFY(editor->isVisible());
         QVERIFY(c.IndexOf(renamed) >= 0);

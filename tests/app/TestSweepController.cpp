@@ -29,6 +29,7 @@ public:
 
     TCycleStart StartCycle() override
     {
+        FDropped = false;
         TCycleStart c;
         c.VisibleMinX = 3000000;
         c.VisibleMaxX = 4000000;
@@ -36,10 +37,17 @@ public:
         return c;
     }
     void SetCurveColor(int, TRgb) override {}
-    void AddPoint(int, double, double) override { ++FPoints; }
+    void AddPoint(int, double, double) override
+    {
+        if (!FDropped)
+            ++FPoints;
+    }
     void TrimTracks(int keepCurves) override { FCurves = std::min(FCurves, keepCurves); }
+    void DropCycle() override { FDropped = true; }
+    bool CycleDropped() const override { return FDropped; }
 
 private:
+    std::atomic<bool> FDropped{false};
     int FCurves = 0; // UI thread only
     std::atomic<int> &FPoints;
 };
@@ -287,6 +295,31 @@ private slots:
         QCOMPARE(FSweepPoints, kSinglePoints);
         QCOMPARE(WireText(FRig->Sim.ReceivedCommands()), QStringLiteral("S S"));
         QCOMPARE(draining.size(), 2);
+    }
+
+    // A change of the tracks: refused during a single sweep; during the
+    // repeat mode it runs, and the worker goes on with its next cycle.
+    void changeTracks()
+    {
+        bool changed = false;
+        const auto change = [&changed] { changed = true; };
+        bool during = true;
+        FCtl->Single(TSingleSweep::New, Sweep([&](int) { during = during && !FCtl->ChangeTracks(change); }));
+        QVERIFY(during);
+        QVERIFY(!changed);
+        QVERIFY(FCtl->ChangeTracks(change));
+        QVERIFY(changed);
+
+        changed = false;
+        QCOMPARE(FCtl->StartStop([this] { return RepeatJob(); }), TCommandOutcome::Done);
+        WaitForRepeatPoints(3);
+        QVERIFY(!FCtl->TracksLocked());
+        QVERIFY(FCtl->ChangeTracks(change));
+        QVERIFY(changed);
+        const int before = FRepeatPoints;
+        WaitForRepeatPoints(before + 12); // two more cycles' worth
+        QVERIFY(FCtl->Repeating());
+        QVERIFY(FLog.filter(QStringLiteral("repeat end")).isEmpty());
     }
 
     // The worker ends by itself: its error is announced once, and the
