@@ -5,6 +5,7 @@
 #include "SimRig.h"
 
 #include "GraphM.h"
+#include "Journal.h"
 #include "JournalReader.h"
 #include "NoticeLabel.h"
 

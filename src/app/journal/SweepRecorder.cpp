@@ -2,6 +2,7 @@
 
 #include "AnalyzerConnection.h"
 #include "GraphM.h"
+#include "Journal.h"
 #include "NoticeLabel.h"
 #include "SweepController.h"
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Journal.h"
 #include "TrackReadings.h"
 
 #include <QObject>
@@ -15,7 +14,9 @@ class TNoticeLabel;
 namespace Vantrel {
 
 class TAnalyzerConnection;
+class TJournal;
 class TSweepController;
+struct TJournalSweep;
 
 // Records the main window's sweeps into the sweep journal: every single
 // sweep as it runs (port, firmware, settings, calibration, raw readings, how

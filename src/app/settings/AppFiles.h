@@ -10,7 +10,7 @@ struct TAppFiles
 {
     QString Settings;
     QString Calibration;
-    QString Journal; // the journal's folder; empty: no journal is kept
+    QString Journal = {}; // the journal's folder; empty: no journal is kept
 
     // Beside the executable, with its name and the extensions ".ini" / ".cfg".
     static TAppFiles BesideExecutable();

@@ -3,6 +3,7 @@
 #include "Curves.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace Vantrel {
 
