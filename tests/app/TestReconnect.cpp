@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(FSim->ReceivedCommands(), Commands({"w", "x 25003600"}));
         QCOMPARE(f.GraphM->Curves()->Count(), 1);
         QCOMPARE(Points(0), 41);
-        QCOMPARE(R->Errors, QStringList());
+        QCOMPARE(R->Errors.join(u'|'), QString());
     }
 
     // Cut mid single sweep: the points read stay, no error box over the
@@ -146,7 +146,7 @@ private slots:
         Unplug();
         const int kept = Points(0);
         QVERIFY2(kept > 0 && kept <= 5, qPrintable(QString::number(kept)));
-        QCOMPARE(R->Errors, QStringList());
+        QCOMPARE(R->Errors.join(u'|'), QString());
         ExpectReconnected();
         QTest::qWait(300);
         QCOMPARE(FSim->ReceivedCommands(), Commands({"w", "x 25003600"}));
@@ -166,7 +166,7 @@ private slots:
         Unplug();
         QTRY_VERIFY_WITH_TIMEOUT(!f.Sweeps().Repeating(), 2000);
         QCOMPARE(f.btnStartStop->text(), QStringLiteral("Start"));
-        QCOMPARE(R->Errors, QStringList());
+        QCOMPARE(R->Errors.join(u'|'), QString());
         const int tracks = f.GraphM->Curves()->Count();
         const int firstPoints = Points(0);
         ExpectReconnected();
@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(newest->Points(0).X, 7000000.0);
         QCOMPARE(newest->Points(newest->Count() - 1).X, 7200000.0);
         QVERIFY(FSim->ReceivedCommands().size() > 2);
-        QCOMPARE(R->Errors, QStringList());
+        QCOMPARE(R->Errors.join(u'|'), QString());
     }
 
     // The terminal hangs up while the program waits for the identification:
@@ -200,7 +200,7 @@ private slots:
         clock.start();
         f.OpenPortNamed(FLink);
         QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(R->Errors, QStringList());
+        QCOMPARE(R->Errors.join(u'|'), QString());
         QVERIFY(f.Reconnect().Waiting());
         QVERIFY(!f.reconnectNotice->isHidden());
         QCOMPARE(f.openButton->text(), QStringLiteral("Open"));
@@ -226,7 +226,7 @@ private slots:
         });
         f.CalibrationClick();
         QVERIFY(ran);
-        QCOMPARE(R->Errors, QStringList());
+        QCOMPARE(R->Errors.join(u'|'), QString());
         QVERIFY(f.Analyzer.IsOpen());
     }
 

@@ -86,7 +86,9 @@ void TReconnect::EndWait()
 
 bool TReconnect::Explains(const QString &error) const
 {
-    return FWaiting && error == QLatin1String(kPortNotOpen);
+    // A write under way when the device went fails rather than finding the
+    // port closed.
+    return FWaiting && (error == QLatin1String(kPortNotOpen) || error.startsWith(QLatin1String(kWriteFailed)));
 }
 
 void TReconnect::SetWaiting(bool waiting)

@@ -36,8 +36,8 @@ public:
     const QString &PortName() const { return FName; }
     // Gives up waiting (the notice's Close, or the user opening a port).
     void EndWait();
-    // An error the wait already tells of: what a sweep or identification
-    // cut by the loss reports.
+    // An error the wait already tells of: what a sweep, the repeat mode, the
+    // identification or a calibration step cut by the loss reports.
     bool Explains(const QString &error) const;
 
 signals:
