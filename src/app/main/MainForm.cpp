@@ -30,8 +30,7 @@
 using namespace Vantrel;
 
 TMainForm::TMainForm(const TAppFiles &files, QWidget *parent)
-    : QWidget(parent), FFiles(files), FJournal(std::make_unique<TJournal>(QFileInfo(files.Settings).absolutePath())),
-      FPort(new QSerialPort(this)), FSweeps(std::make_unique<TSweepController>())
+    : QWidget(parent), FFiles(files), FPort(new QSerialPort(this)), FSweeps(std::make_unique<TSweepController>())
 {
     OnError = [this](const QString &msg) { QMessageBox::critical(this, QStringLiteral("Vantrel"), msg); };
 

@@ -5,7 +5,6 @@
 #include "AppSettings.h"
 #include "CalibrationData.h"
 #include "CalibrationForm.h"
-#include "Journal.h"
 #include "PortComboBox.h"
 #include "ReferencesPanel.h"
 #include "SimLoadForm.h"
@@ -13,7 +12,6 @@
 #include "TrackLayout.h"
 #include "TracksForm.h"
 
-#include <QFileInfo>
 #include <QPointer>
 #include <QWidget>
 
@@ -184,7 +182,8 @@ private:
     void Guarded(const std::function<void()> &handler);
 
     Vantrel::TAppFiles FFiles;
-    std::unique_ptr<Vantrel::TJournal> FJournal;
+    // Shared only so that its type may stay incomplete here.
+    std::shared_ptr<Vantrel::TJournal> FJournal;
     std::unique_ptr<Vantrel::TReferencesPanel> FReferences; // uses the journal
     QSerialPort *FPort;
     std::unique_ptr<Vantrel::TSweepController> FSweeps;

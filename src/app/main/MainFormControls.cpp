@@ -6,6 +6,7 @@
 #include "FreqDigitEditor.h"
 #include "FreqRangeBox.h"
 #include "GraphReadout.h"
+#include "Journal.h"
 #include "NumberText.h"
 #include "TracksForm.h"
 #include "GraphM.h"
@@ -16,6 +17,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -171,6 +173,8 @@ void TMainForm::CreateControls()
                             saveDataButton};
     for (int i = 0; i < 6; ++i)
         tools[i]->setGeometry(3, tops[i], 25, 25);
+    // The journal lives where the settings do.
+    FJournal = std::make_shared<TJournal>(QFileInfo(FFiles.Settings).absolutePath());
     FReferences = std::make_unique<TReferencesPanel>(*GraphM, this, toolPanel, 241, FJournal.get(), [this] {
         return TReferencesPanel::TView{Settings.disp_mode, Settings.R_vis, Settings.X_vis};
     });
