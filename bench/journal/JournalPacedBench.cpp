@@ -46,7 +46,7 @@ int main(int argc, char **argv)
         t.start();
         RunSweep(cb, settings, sink);
         if (recording)
-            journal.EndSweep(kSweepComplete);
+            journal.EndSweep(kJournalComplete);
         ms[recording] = double(t.nsecsElapsed()) / 1e6;
     }
     journal.WaitWritten();

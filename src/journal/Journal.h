@@ -33,8 +33,8 @@ struct TJournalSweep {
 };
 
 // How a sweep ended: these two, or the error's text.
-inline constexpr const char *kSweepComplete = "complete";
-inline constexpr const char *kSweepStopped = "stopped";
+inline constexpr const char *kJournalComplete = "complete";
+inline constexpr const char *kJournalStopped = "stopped";
 // A sweep read from a file.
 inline constexpr const char *kSweepImported = "imported";
 
@@ -64,7 +64,7 @@ public:
     // pass 0: the plain pass (a new point); 1: the series-resistor pass at
     // the point of the same index.
     void AddReading(int pass, qint32 index, qint32 freq, qint32 raw);
-    // outcome: kSweepComplete, kSweepStopped or the error's text.
+    // outcome: kJournalComplete, kJournalStopped or the error's text.
     void EndSweep(const QString &outcome);
 
     // A sweep read from the file source, recorded whole with its values

@@ -95,8 +95,8 @@ private slots:
         const std::vector<TSweepRow> rows = Rows(f);
         QCOMPARE(rows.size(), size_t(3));
         QCOMPARE(rows[0].Outcome, R->Errors.front());
-        QCOMPARE(rows[1].Outcome, QString::fromLatin1(kSweepStopped));
-        QCOMPARE(rows[2].Outcome, QString::fromLatin1(kSweepComplete));
+        QCOMPARE(rows[1].Outcome, QString::fromLatin1(kJournalStopped));
+        QCOMPARE(rows[2].Outcome, QString::fromLatin1(kJournalComplete));
         const TSweepRow &done = rows[2];
         QCOMPARE(done.Port, TMainForm::kSimulatorEntry);
         QVERIFY(!done.Firmware.isEmpty());
@@ -129,7 +129,7 @@ private slots:
 
         const std::vector<TSweepRow> rows = Rows(f);
         QCOMPARE(rows.size(), size_t(1));
-        QCOMPARE(rows[0].Outcome, QString::fromLatin1(kSweepComplete));
+        QCOMPARE(rows[0].Outcome, QString::fromLatin1(kJournalComplete));
         QCOMPARE(rows[0].Points, 21);
         CompareRaw(TJournalReader(f.Journal()->Path(), false).Load(rows[0].Id).Points, last->Points);
     }

@@ -88,7 +88,7 @@ private slots:
         j.AddReading(0, 0, 1000000, 5);
         j.RecordImported(QStringLiteral("/data/antenna.s1p"), track); // while a sweep is recorded
         j.AddReading(0, 1, 2000000, 6);
-        j.EndSweep(kSweepComplete);
+        j.EndSweep(kJournalComplete);
         j.WaitWritten();
 
         TJournalReader r(j.Path(), false);

@@ -66,7 +66,7 @@ private slots:
         journal.BeginSweep({"Simulator", "sim", settings.Start, settings.Stop, settings.Points, int(mode), true, true},
                            cb);
         QCOMPARE(RunSweep(cb, settings, sink), TSweepEnd::Completed);
-        journal.EndSweep(kSweepComplete);
+        journal.EndSweep(kJournalComplete);
         journal.WaitWritten();
 
         const TRecordedSweep back = TJournalReader(journal.Path(), true).Load(1);

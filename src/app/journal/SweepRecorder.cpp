@@ -14,14 +14,14 @@ QString Outcome(TTrackEnd end, const QString &error)
 {
     switch (end) {
     case TTrackEnd::Complete:
-        return QString::fromLatin1(kSweepComplete);
+        return QString::fromLatin1(kJournalComplete);
     case TTrackEnd::Failed:
         return error;
     case TTrackEnd::Stopped:
     case TTrackEnd::Running:
         break;
     }
-    return QString::fromLatin1(kSweepStopped);
+    return QString::fromLatin1(kJournalStopped);
 }
 
 } // namespace
@@ -86,7 +86,7 @@ void TSweepRecorder::RecordLastCycle()
     for (size_t i = 0; i < last->Points.size(); ++i)
         if (const auto series = last->Points[i].RawSeries)
             FJournal->AddReading(1, qint32(i), last->Points[i].Freq, *series);
-    FJournal->EndSweep(QString::fromLatin1(kSweepComplete));
+    FJournal->EndSweep(QString::fromLatin1(kJournalComplete));
 }
 
 } // namespace Vantrel

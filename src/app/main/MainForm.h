@@ -17,7 +17,6 @@
 #include "TracksForm.h"
 #include "TuneLauncher.h"
 
-#include <QFileInfo>
 #include <QPointer>
 #include <QWidget>
 
@@ -200,6 +199,7 @@ private:
     void Guarded(const std::function<void()> &handler);
 
     Vantrel::TAppFiles FFiles;
+    // Shared only so that its type may stay incomplete here.
     std::unique_ptr<Vantrel::TJournal> FJournal;
     std::unique_ptr<Vantrel::TReferencesPanel> FReferences; // uses the journal
     QSerialPort *FPort;

@@ -22,6 +22,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -214,6 +215,7 @@ void TMainForm::CreateControls()
                             saveDataButton};
     for (int i = 0; i < 6; ++i)
         tools[i]->setGeometry(3, tops[i], 25, 25);
+    // The journal lives where the settings do.
     FReferences = std::make_unique<TReferencesPanel>(*GraphM, this, toolPanel, 241, FJournal.get(), [this] {
         return TReferencesPanel::TView{Settings.disp_mode, Settings.R_vis, Settings.X_vis};
     });

@@ -197,7 +197,7 @@ private slots:
                            FlatCalibration());
         journal.AddReading(0, 0, 7000000, 800);
         journal.AddReading(0, 1, 7100000, 900);
-        journal.EndSweep(QString::fromLatin1(kSweepComplete));
+        journal.EndSweep(QString::fromLatin1(kJournalComplete));
         TImportedTrack other{QStringLiteral("twenty"), {{14.0e6, -6.0, {}, {}}, {14.2e6, -7.0, {}, {}}}};
         journal.RecordImported(QStringLiteral("twenty.csv"), other);
         journal.WaitWritten();
