@@ -45,6 +45,8 @@ constexpr int kDesignWidth = 1088;
 // in for Tahoma here are wider, and no caption may be cut.
 constexpr int kPagesWidth = 700;
 constexpr int kMargin = 8, kGap = 6;
+// "Tune" stands in the tab row between the mode pages and "About".
+constexpr int kTuneWidth = 70;
 
 QIcon StdIcon(QStyle::StandardPixmap p)
 {
@@ -107,7 +109,8 @@ QWidget *ButtonPage(std::initializer_list<QPushButton *> buttons)
 // left of the tool strip, and the tool strip on the graph.
 QSize MinimumClientSize(const TMainForm &f)
 {
-    const int top = f.modePages->x() + f.modePages->minimumSizeHint().width() + kGap + f.aboutButton->width();
+    const int top = f.modePages->x() + f.modePages->minimumSizeHint().width() + kGap + kTuneWidth + kGap +
+                    f.aboutButton->width();
     const int note = f.drainLabel->x() + f.drainLabel->width() + kGap + f.toolPanel->width();
     return {std::max(top, note) + kMargin, f.toolPanel->y() + f.toolPanel->height() + kMargin};
 }
@@ -279,11 +282,11 @@ void TMainForm::PlaceAnchored()
     const int w = width(), h = height();
     const int right = w - kDesignWidth; // offset of the controls anchored top right
     aboutButton->setGeometry(991 + right, 8, 89, 25);
-    // Narrower, the mode pages give up their spare width to "About".
-    const int pagesRoom = aboutButton->x() - kGap - modePages->x();
+    FTune->Button()->setGeometry(aboutButton->x() - kGap - kTuneWidth, 8, kTuneWidth, 25);
+    // Narrower, the mode pages give up their spare width to "Tune" and "About".
+    const int pagesRoom = FTune->Button()->x() - kGap - modePages->x();
     modePages->resize(std::max(modePages->minimumSizeHint().width(), std::min(kPagesWidth, pagesRoom)), 60);
     calibrationButton->setGeometry(991 + right, 39, 89, 25);
-    FTune->Button()->setGeometry(896 + right, 8, 89, 25); // in the tab row, right of the tabs
     GraphM->setGeometry(8, 73, w - 16, h - 81);
     cursorPanel->setGeometry(848 + right, 73, 232, 24);
     toolPanel->setGeometry(1049 + right, 97, 31, 338);
@@ -461,7 +464,7 @@ void TMainForm::UpdateCommandStates()
                                                        portComboBox, FTune->Button()})
         w->setEnabled(idle);
     // The repeat mode takes these at its next cycle.
-    const bool tracks = !FSweeps->Exchanging();
+    const bool tracks = !FSweeps->Exchanging() && !FSweeps->Tuning();
     for (QWidget *w : std::initializer_list<QWidget *>{btnClearAll, btnKeepLast, btnDispMode})
         w->setEnabled(tracks);
     DispPopupMenu->setEnabled(tracks);

@@ -73,7 +73,11 @@ class TestReferences : public QObject
     }
 
 private slots:
-    void init() { R = std::make_unique<TFormRig>(); }
+    void init()
+    {
+        R = std::make_unique<TFormRig>();
+        R->Files.Journal = R->Dir.path();
+    }
     void cleanup() { R.reset(); }
 
     void openedFileIsAJournalledReference()
