@@ -32,7 +32,7 @@
 using namespace Vantrel;
 
 TMainForm::TMainForm(const TAppFiles &files, QWidget *parent)
-    : QWidget(parent), FFiles(files), 
+    : QWidget(parent), FFiles(files),
       FJournal(files.Journal.isEmpty() ? std::unique_ptr<TJournal>() : std::make_unique<TJournal>(files.Journal)),
       FPort(new QSerialPort(this)), FSweeps(std::make_unique<TSweepController>())
 {
@@ -54,18 +54,7 @@ TMainForm::TMainForm(const TAppFiles &files, QWidget *parent)
     ApplyDispMode();
     UpdateTrackLimitCaption();
 
-    FTracks = new TfrmTracks(GraphM, this);
-    FTracks->Locked = [this] { return FSweeps->TracksLocked(); };
-    FTracks->Change = [this](const std::function<void()> &change) { return FSweeps->ChangeTracks(change); };
-    FTracks->OnClear = [this] { btnClearAllClick(); };
-    FTracks->OnKeepLast = [this] { btnKeepLastClick(); };
-    FSimLoad = std::make_unique<TfrmSimLoad>();
-    FCalibration = new TfrmCalibration(ProgressWindow(), this);
-    FCalibration->setWindowModality(Qt::WindowModal);
-    FCalibration->OnError = [this](const QString &msg) { if (OnError && !FReconnect->Explains(msg)) OnError(msg); };
-    FCalibration->OnSave = [this](const TCalibrationData &cb) { TakeCalibration(cb); };
-    FAbout = new TfrmAbout(this);
-    new TWindowPlacement(*this, FFiles.Settings, [this](const QString &msg) { if (OnError) OnError(msg); });
+    CreateWindows();
 
     connect(&PortMonitor(), &TPortMonitor::ConnectionLost, this, &TMainForm::UpdateConnectionState);
     UpdateCommandStates();

@@ -169,6 +169,7 @@ protected:
 private:
     void CreateControls();
     void CreateMenus();
+    void CreateWindows();
     void ConnectControls();
     void PlaceAnchored();
     void FillPortList(const QString &savedPort);

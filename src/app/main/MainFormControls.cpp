@@ -2,6 +2,7 @@
 // captioned, enabled and placed.
 #include "MainForm.h"
 
+#include "AboutForm.h"
 #include "ButtonTabs.h"
 #include "DispMode.h"
 #include "FreqDigitEditor.h"
@@ -12,6 +13,7 @@
 #include "TracksForm.h"
 #include "GraphM.h"
 #include "PortComboBox.h"
+#include "ProgressDlg.h"
 #include "Reconnect.h"
 #include "ReconnectNotice.h"
 #include "UiFont.h"
@@ -240,6 +242,24 @@ void TMainForm::CreateControls()
     gbStat->hide();
     PlaceAnchored();
     setMinimumSize(MinimumClientSize(*this));
+}
+
+// The windows the main window opens: tracks, simulated load, calibration,
+// About; and the keeper of its own size and position.
+void TMainForm::CreateWindows()
+{
+    FTracks = new TfrmTracks(GraphM, this);
+    FTracks->Locked = [this] { return FSweeps->TracksLocked(); };
+    FTracks->Change = [this](const std::function<void()> &change) { return FSweeps->ChangeTracks(change); };
+    FTracks->OnClear = [this] { btnClearAllClick(); };
+    FTracks->OnKeepLast = [this] { btnKeepLastClick(); };
+    FSimLoad = std::make_unique<TfrmSimLoad>();
+    FCalibration = new TfrmCalibration(ProgressWindow(), this);
+    FCalibration->setWindowModality(Qt::WindowModal);
+    FCalibration->OnError = [this](const QString &msg) { if (OnError && !FReconnect->Explains(msg)) OnError(msg); };
+    FCalibration->OnSave = [this](const TCalibrationData &cb) { TakeCalibration(cb); };
+    FAbout = new TfrmAbout(this);
+    new TWindowPlacement(*this, FFiles.Settings, [this](const QString &msg) { if (OnError) OnError(msg); });
 }
 
 void TMainForm::CreateMenus()
