@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration file reader, and the return loss its values give.
 #include "CalibrationData.h"
 #include "FuzzInput.h"

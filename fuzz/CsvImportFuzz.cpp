@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader of the "Save data" CSV, and the values it gives.
 #include "DataCsv.h"
 

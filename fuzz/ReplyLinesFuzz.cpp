@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line receiver fed in chunks as a port delivers them, and the reading
 // rule applied to every line it gives.
 #include "AnalyzerCommands.h"

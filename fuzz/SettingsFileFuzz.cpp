@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings (INI) reader: the settings it gives, and a value written back
 // into the same document.
 #include "AppSettings.h"

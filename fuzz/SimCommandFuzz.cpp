@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator's command splitter and parser, fed in chunks as the
 // pseudo-terminal delivers them.
 #include "FuzzInput.h"

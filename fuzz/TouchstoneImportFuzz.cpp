@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader of Touchstone one-port files, and the values it gives.
 #include "Touchstone.h"
 

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Puts the licence line first in every tracked source file that lacks it:
 #   C++ sources and headers (*.cpp, *.h, *.h.in)       // SPDX-License-Identifier: ...
 #   CMake files (CMakeLists.txt, *.cmake), shell scripts (*.sh, .ci/run, debian/rules),

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a copy of the working tree (so the tree stays
 # clean) into build-deb/, checks what it holds, and runs lintian on it: any
 # lintian error or warning fails. Needs what scripts/install-deps.sh installs

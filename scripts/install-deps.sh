@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages Vantrel needs to build, test, package and run.
 # What the build needs is the package's Build-Depends in debian/control, kept
 # there only; below is what the tests, the package checks and a compiler add.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing and interaction cost of the graph at the main window's size, with
 // curves shaped like real sweeps. Prints "BENCH <case> <median> ms" lines.
 #include "FastLines.h"

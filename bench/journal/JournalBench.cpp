@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journal's costs: the room a 1001-point R/X sweep takes, the recording
 // calls' time on the calling (UI) thread, the start-up with a 10,000-sweep
 // journal against none, and the history window's first rows over it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journal's cost through the main window's own wiring (the track
 // readings and the sweep recorder): a paced 1001-point R/X sweep with and
 // without a journal, in percent of the sweep without; and the UI thread's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A paced 1001-point R/X sweep of the simulated analyzer at 9600 baud, run
 // through the sweep passes with and without recording every raw reading
 // into the journal: the recording's share of the sweep's time, in percent.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a calibration file whose "ZeroLevel" holds ten million numbers, of
 // which the program uses the first 150.
 #include "CalibrationData.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Showing 20 recorded sweeps of 1001 points with R and |X| as references:
 // computed again from their raw counts, put on the graph and drawn once at
 // the main window's graph size. Prints "BENCH references_20x1001 <median> ms".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The repeat mode against the simulated analyzer:
 // - paced at 9600 baud: the time from the last reply of one cycle to the
 //   first command of the next (median);

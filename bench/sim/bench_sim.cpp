@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timing of the simulated analyzer's replies as a client on its port sees
 // them: how closely a paced sweep keeps the 9600 baud line rate, and how
 // fast an unpaced one is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hours of repeat mode: the repeat worker on the simulated analyzer,
 // unpaced, 30 tracks with R and X on a shown graph, for --minutes N
 // (default 10). Prints the cycles, the errors that ended the worker (it is

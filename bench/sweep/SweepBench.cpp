@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Single sweeps through the main window against the simulated analyzer:
 // - paced at 9600 baud, 1001 points with R and X, against the pure wire time;
 // - unpaced, 10,001 points with live drawing in a shown window.

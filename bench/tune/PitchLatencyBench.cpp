@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From a new reading to its pitch in the tone, measured on the generated
 // samples as a sound card would pull them (no device): the sink keeps
 // kToneBufferMs queued and takes a quarter of that at a time; the reading

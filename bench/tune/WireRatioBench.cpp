@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tune measurement against the paced simulator (9600 baud): readings per
 // second at one frequency without R/X, as a fraction of what the reply line
 // allows (960 bytes a second over the bytes of one reading line), and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing of TGraphM: the whole picture is built off-screen in one pass.
 
 #include "GraphM.h"

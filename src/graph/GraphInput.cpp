@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse, wheel, key, focus and hint handling of TGraphM, and the
 // measuring figure painted over its picture.
 

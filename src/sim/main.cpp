@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vantrel-sim: a simulated analyzer on a pseudo-terminal. Prints the port
 // path, then serves until interrupted or until its standard input (when that
 // is a pipe) is closed by the parent.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program's command line as a shell sees it (VANTREL: the executable):
 # --help-all lists Qt's options, each of which the program accepts and hands
 # to Qt; a wrong option ends it with status 2.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: the version label, the link to the project's page, and a
 // layout that fits its fixed size.
 #include "AboutForm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening, identifying and closing the analyzer without a window, over the
 // built-in simulator's pseudo-terminal.
 #include "AnalyzerConnection.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings file, firmware identification, range box checks, display-mode
 // tables and the digit editor's arithmetic: the main window's pure units.
 #include "AmateurBands.h"

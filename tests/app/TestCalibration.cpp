@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calibration through the main window on the simulated analyzer: which
 // windows the dialog and its progress window leave usable, what reaches the
 // main window's record and the file, and a calibration carried through to

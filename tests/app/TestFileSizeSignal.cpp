@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program under a file-size limit (ulimit -f): a save that goes over it
 // fails with the writer's error instead of the signal ending the program.
 // The save runs in a child process (this test program started again), as

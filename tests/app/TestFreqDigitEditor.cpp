@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The digit editor on frequency edits in a window: opening and closing with
 // the focus, which wheel turns and double-clicks it takes, and what it writes
 // back into the edit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cursor readout, marker labels and " SWR <= 2 " list: texts from graph
 // points, with the locale's grouping and always a '.' decimal point.
 #include "GraphReadout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Save image": the file dialog, the JPEG it writes (decoded again and its
 // markers read) and failed saves that must leave an existing picture alone.
 #include "GraphM.h"

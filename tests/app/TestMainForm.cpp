@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window driven headless: start-up, Open with identification over
 // the simulator's pseudo-terminal, Run and New, the busy state, the range box,
 // the display mode and the tracks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ports that explain themselves (the list's entries, their order and its
 // re-reading, the help after a failed open), the command line, and where the
 // settings and calibration files live.

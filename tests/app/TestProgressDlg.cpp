@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress window: nesting, widening, what the user cannot do to it, the
 // windows it blocks, and the program's state coming back after the last
 // close, also when the operation under it fails.

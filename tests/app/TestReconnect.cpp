@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analyzer unplugged and back, through the main window: the simulator
 // behind a symbolic link that stands for the adapter's stable by-id name. Its
 // pseudo-terminal hangs up; later the link names a new one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Save data" from the recorded readings: the same dipole sweep writes the
 // same file in every display mode; read back with Python's csv module, every
 // quantity is the raw readings' and the interval columns hold it; the

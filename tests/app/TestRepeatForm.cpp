@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The repeat mode through the main window over the simulator: Start/Stop and
 // what is locked meanwhile, tuning while it runs, errors shown, and closing
 // the window mid-run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single sweep against the simulated analyzer over its pseudo-terminal:
 // wire sequence, frequencies, and curve values against the simulated load.
 #include "SimPort.h"

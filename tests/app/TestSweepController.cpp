@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sweep controller without a window, over the simulator: what each
 // command does in each state (what the controller announced, what came of
 // the command, what the analyzer was sent).

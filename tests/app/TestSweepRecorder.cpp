@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's journal: single sweeps recorded as they run (complete,
 // stopped, failed), the repeat mode's last complete cycle at its stop, and
 // the journal's messages as a notice that does not block.

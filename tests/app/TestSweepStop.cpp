@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stopping a single sweep: control comes back at once with the points read
 // so far; the rest of the analyzer's reply is dropped, never taken for the
 // reply to a later command; "z0" follows a started R/X pass once the

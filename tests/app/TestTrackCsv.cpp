@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Save data": the CSV of the visible tracks, read back with Python's csv
 // module, in a locale with a decimal comma too; the file of a failed save.
 #include "Conversions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The raw readings behind the tracks: filled by the single sweep and the
 // repeat mode over the simulated analyzer, computed again equal to the
 // curves, and in step with whatever removes curves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How sure the readings are, in the main window over the simulator's dipole:
 // "Info" with the bandwidths and the lowest SWR's interval, and the band of
 // "Show uncertainty" drawn, switched off again and kept in its own section.

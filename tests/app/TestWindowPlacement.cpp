@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the main window and its tool windows go on the desktop: the smallest
 // main window, the "Simulated load" window beside it, and the window's size
 // and position kept in a section of their own of the settings file.

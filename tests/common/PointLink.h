@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A symbolic link standing for a USB adapter's stable /dev/serial/by-id name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small window showing the graph control with curves on both axes, grid,
 // ticks and markers. With --save FILE it writes the picture instead.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The extra curves: drawn dashed and listed in a legend, but never part of
 // the curve collection.
 #include "GraphFixture.h"

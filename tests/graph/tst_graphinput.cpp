@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graph's gestures: wheel, keypad and arrow keys, pan and measuring drags,
 // markers by double click, the middle click, the hover hint and the focus.
 #include "GraphInputRig.h"

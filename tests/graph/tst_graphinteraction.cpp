@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gesture arithmetic and the navigator mapping, without a window.
 #include "GraphInteraction.h"
 #include "NavigatorMap.h"

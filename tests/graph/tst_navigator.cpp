@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The navigator window: size and place over the graph, its picture, and the
 // press that re-centres the graph's view.
 #include "GraphInputRig.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sweeps read from files: Touchstone one-port files of known loads, the
 // program's own CSV read back, and the one-line errors of malformed files.
 #include "Conversions.h"

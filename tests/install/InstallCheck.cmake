@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build in BUILD_DIR into a prefix under WORK_DIR and checks that
 # the prefix holds the programs, their manual pages, the menu entry, its icon
 # and AppStream metadata, and that the installed program starts.

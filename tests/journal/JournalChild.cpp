@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program that records one endless sweep into the journal in the folder it
 // is given, printing "committed <points>" after each commit, until it is
 // killed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sweep journal: what a sweep's record holds, the history's queries,
 // the schema migration, files that are no journal, a newer or busy journal,
 // a full disk, and a recording program killed mid-sweep.

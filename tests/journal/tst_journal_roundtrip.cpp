@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sweep of the simulated analyzer recorded into the journal through the
 // sweep's raw readings, read back and computed again: the same values as on
 // screen, in each display mode.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Watching a device path for the device going and coming back, with
 // pseudo-terminals standing for the analyzer and symbolic links for its
 // stable /dev/serial/by-id name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link against the simulated analyzer, through a real QSerialPort on a
 // pseudo-terminal.
 #include "AnalyzerCommands.h"

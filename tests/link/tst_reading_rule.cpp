@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AnalyzerCommands.h"
 #include "ErrorOf.h"
 #include "RxBuf.h"

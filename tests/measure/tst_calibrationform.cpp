@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration dialog driven headless over the simulated analyzer: the
 // crystal page's commands, Save and Cancel, the completed-step look and what
 // the dialog keeps between openings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration steps against the simulated analyzer, without a window:
 // what goes on the wire, what lands in the record, the slope's checks and the
 // crystal frequency's.

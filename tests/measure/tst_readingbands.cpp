@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band each recorded reading allows, as drawn around a track's curves,
 // and its cache over a sweep that grows, changes and starts again.
 #include "ReadingBands.h"

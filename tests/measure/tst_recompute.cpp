@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sweep computed again from its raw counts equals what the live sweep gave,
 // in every display mode.
 #include "AnalyzerCommands.h"

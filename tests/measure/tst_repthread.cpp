@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The repeat mode's worker against the simulated analyzer, with the tracks
 // kept in a small model of their own instead of a graph.
 #include "AnalyzerSim.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sweep passes on their own, without a graph or a window: what reaches
 // the sink, the stop request, and memory that follows the readings.
 #include "AnalyzerCommands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tune measurement against the simulated analyzer: bursts at one
 // frequency, averaged; "f" once per change; R and |X| with the series
 // resistor; stopping; other exchanges refused while it runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator on the wire: a client on the pseudo-terminal's slave side
 // sends commands and checks every byte that comes back, and when.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator's physics and its pure helpers: what the program computes
 // from the simulated counts must be the simulated load's true SWR, R and |X|.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vantrel-sim program: prints its port, serves it, and ends cleanly.
 
 #include "PtyClient.h"

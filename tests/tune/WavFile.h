@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A minimal RIFF/WAVE writer and reader for 16-bit mono PCM, so that a test

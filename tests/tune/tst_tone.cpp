@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tuning tone: its pitch mapping, the samples the generator makes (pitch,
 // no clicks at a change), a WAV file of them, and the player without a
 // sound card.

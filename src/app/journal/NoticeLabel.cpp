@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "NoticeLabel.h"
 
 TNoticeLabel::TNoticeLabel(QWidget *parent) : QLabel(parent)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's controls: how they are made, wired to the handlers,
 // captioned, enabled and placed.
 #include "MainForm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history list and window on a real journal: lazy pages, newest first,
 // the filter, in-place label and note, and the commands on a selection.
 #include "FileFaults.h"

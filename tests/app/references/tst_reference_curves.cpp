@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a reference draws: recorded readings and file values in each display
 // mode, and a palette clear of the live tracks' colours.
 #include "Conversions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reference tracks in the main window: files opened as references, the
 // history's sweeps shown as references, and what the track commands see.
 #include "FormRig.h"

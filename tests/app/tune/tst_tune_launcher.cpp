@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Tune" in the main window over the simulator: the tune window opens
 // measuring (button and F5), the other commands are refused and disabled
 // meanwhile, and closing it, Escape in either window or closing the main

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tune window: its texts, scale and history, the frequency controls, the
 // tone keys, and a run on the simulated analyzer.
 #include "AnalyzerSim.h"

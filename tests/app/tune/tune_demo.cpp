@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tune window on the simulated analyzer (a dipole, its dip at 7.1 MHz),
 // calibrated from the simulator's model. With --save FILE it runs a few
 // seconds (stepping up and back, then 100 ohm on the jack), writes the window
