@@ -3,13 +3,11 @@
 // sweep's raw readings, read back and computed again: the same values as on
 // screen, in each display mode.
 #include "AnalyzerCommands.h"
-#include "AnalyzerSim.h"
 #include "JournalRig.h"
-#include "SerialLink.h"
+#include "SimPort.h"
 #include "SimCalibration.h"
 #include "Sweep.h"
 
-#include <QSerialPort>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -21,25 +19,17 @@ class TestJournalRoundTrip : public QObject
 {
     Q_OBJECT
 
-    QSerialPort FPort;
-    std::unique_ptr<TAnalyzerSim> FSim;
+    std::unique_ptr<TSimPort> FSim;
 
 private slots:
     void initTestCase()
     {
-        TSimOptions opt;
-        opt.Paced = false;
-        FSim = std::make_unique<TAnalyzerSim>(opt);
-        FSim->Start();
-        FSim->SetLoad(TSimLoad{TSimLoadKind::Dipole, 0, 0});
-        SetPort(&FPort);
-        OpenPort(FSim->PortName());
+        FSim = std::make_unique<TSimPort>();
+        FSim->Sim.SetLoad(TSimLoad{TSimLoadKind::Dipole, 0, 0});
     }
 
     void cleanupTestCase()
     {
-        ClosePort();
-        SetPort(nullptr);
         FSim.reset();
     }
 
@@ -54,7 +44,7 @@ private slots:
     void sweepComesBackInEveryMode()
     {
         QFETCH(TDispMode, mode);
-        const TCalibrationData cb = CalibrationOf(*FSim);
+        const TCalibrationData cb = CalibrationOf(FSim->Sim);
         const TSweepSettings settings{6000000, 8000000, 100, mode, true, true};
         std::vector<double> shown;
         std::vector<TRX> rx;

@@ -2,13 +2,11 @@
 // A sweep computed again from its raw counts equals what the live sweep gave,
 // in every display mode.
 #include "AnalyzerCommands.h"
-#include "AnalyzerSim.h"
 #include "Recompute.h"
-#include "SerialLink.h"
 #include "SimCalibration.h"
+#include "SimPort.h"
 #include "Sweep.h"
 
-#include <QSerialPort>
 #include <QtTest>
 
 #include <map>
@@ -21,25 +19,17 @@ class TestRecompute : public QObject
 {
     Q_OBJECT
 
-    QSerialPort FPort;
-    std::unique_ptr<TAnalyzerSim> FSim;
+    std::unique_ptr<TSimPort> FSim;
 
 private slots:
     void initTestCase()
     {
-        TSimOptions opt;
-        opt.Paced = false;
-        FSim = std::make_unique<TAnalyzerSim>(opt);
-        FSim->Start();
-        FSim->SetLoad(TSimLoad{TSimLoadKind::Dipole, 0, 0});
-        SetPort(&FPort);
-        OpenPort(FSim->PortName());
+        FSim = std::make_unique<TSimPort>();
+        FSim->Sim.SetLoad(TSimLoad{TSimLoadKind::Dipole, 0, 0});
     }
 
     void cleanupTestCase()
     {
-        ClosePort();
-        SetPort(nullptr);
         FSim.reset();
     }
 
@@ -57,7 +47,7 @@ private slots:
     {
         QFETCH(TDispMode, mode);
         QFETCH(bool, rx);
-        const TCalibrationData cb = CalibrationOf(*FSim);
+        const TCalibrationData cb = CalibrationOf(FSim->Sim);
         std::vector<std::pair<qint32, double>> main;
         std::vector<std::pair<qint32, TRX>> rxs;
         std::map<qint32, TRawPoint> raw; // by index
