@@ -23,7 +23,9 @@ constexpr int kCheckMs = 50;
 struct TDrainState
 {
     std::atomic<bool> Draining{false};
+    std::atomic<int> Waiting{0};          // commands waiting for the quiet line
     QList<std::function<void()>> Pending; // UI thread only
+    bool RunningPending = false;          // UI thread only
     QTimer *Check = nullptr;   // UI thread only
     quint64 Cancels = 0;       // UI thread only: CancelQuietWait calls so far
 };
@@ -40,7 +42,9 @@ void Finish()
     s.Check->stop();
     RxBuf().SetDiscarding(false);
     const QList<std::function<void()>> pending = std::exchange(s.Pending, {});
-    s.Draining = false;
+    // The commands left for the quiet line go first: a worker waiting for it
+    // still waits, so it cannot take the line from under them.
+    s.RunningPending = true;
     if (IsPortOpen())
         for (const std::function<void()> &command : pending) {
             try {
@@ -49,8 +53,28 @@ void Finish()
                 // Nobody is left to tell; the next command meets the fault.
             }
         }
+    s.RunningPending = false;
+    s.Draining = false;
     emit DrainMonitor().DrainingChanged(false);
 }
+
+// Counts a command waiting for the quiet line while it exists.
+class TWaiting
+{
+public:
+    TWaiting() { Change(+1); }
+    ~TWaiting() { Change(-1); }
+    TWaiting(const TWaiting &) = delete;
+    TWaiting &operator=(const TWaiting &) = delete;
+
+private:
+    static void Change(int by)
+    {
+        const int before = State().Waiting.fetch_add(by);
+        if (before == 0 || before + by == 0)
+            emit DrainMonitor().WaitingChanged();
+    }
+};
 
 void CheckQuiet()
 {
@@ -80,12 +104,23 @@ bool ReplyDraining()
     return State().Draining;
 }
 
+bool CommandWaitingForQuiet()
+{
+    return State().Waiting > 0;
+}
+
 void RunWhenQuiet(const std::function<void()> &command)
 {
-    if (ReplyDraining())
-        State().Pending.append(command);
-    else
+    TDrainState &s = State();
+    if (!OnUiThread()) {
+        // A worker can afford to wait; only the UI thread must not.
+        WaitUntilQuiet();
         command();
+    } else if (s.Draining && !s.RunningPending) {
+        s.Pending.append(command);
+    } else {
+        command();
+    }
 }
 
 void WaitUntilQuiet()
@@ -94,10 +129,14 @@ void WaitUntilQuiet()
     if (!s.Draining)
         return;
     if (!OnUiThread()) {
+        const TWaiting waiting;
         while (s.Draining)
             std::this_thread::sleep_for(std::chrono::milliseconds(kCheckMs / 2));
         return;
     }
+    if (s.RunningPending)
+        return;
+    const TWaiting waiting;
     // Every waiting loop, nested or not, ends on either signal.
     const quint64 cancels = s.Cancels;
     QEventLoop loop;

@@ -32,11 +32,15 @@ public:
 // UI thread. Gives up the reply under way: a waiting GetLine throws
 // TReplyAbandoned, and so does every GetLine until the analyzer is quiet.
 void AbandonReply();
-// True from AbandonReply until the analyzer has gone quiet.
+// True from AbandonReply until the analyzer has gone quiet and the commands
+// left for then have run.
 bool ReplyDraining();
+// True while a command (of any thread) waits in WaitUntilQuiet.
+bool CommandWaitingForQuiet();
 // Runs command (an analyzer command) once the analyzer has gone quiet: at
-// once when it is, its error then reaching the caller; later, from the UI
-// thread, with its error dropped, and not at all when the port closes first.
+// once when it is, its error then reaching the caller; on a worker thread
+// after waiting for it, likewise; otherwise later, from the UI thread, with
+// its error dropped, and not at all when the port closes first.
 void RunWhenQuiet(const std::function<void()> &command);
 // Waits until the analyzer is quiet. On the UI thread the UI events are
 // processed meanwhile, and CancelQuietWait() ends the wait with
@@ -60,6 +64,8 @@ class TDrainMonitor : public QObject
     Q_OBJECT
 signals:
     void DrainingChanged(bool draining);
+    // CommandWaitingForQuiet changed; emitted on the waiting thread.
+    void WaitingChanged();
     void QuietWaitCancelled();
 };
 

@@ -278,24 +278,34 @@ private slots:
     }
 
     // A stopped sweep leaves the analyzer finishing its reply: the next one
-    // waits until it is quiet, and both end as asked.
+    // waits until it is quiet, the notice saying so meanwhile, and both end
+    // as asked.
     void stoppedSweepThenNext()
     {
         FRig.reset();
         FRig = std::make_unique<TSimPort>(TSimOptions{}); // paced, as on the line
-        QSignalSpy draining(FCtl.get(), &TSweepController::DrainingChanged);
+        QList<TDrainNotice> notices;
+        connect(FCtl.get(), &TSweepController::DrainNoticeChanged, this,
+                [&notices](TDrainNotice notice) { notices << notice; });
         FCtl->Single(TSingleSweep::New, Sweep([this](int point) {
             if (point == 2)
                 FCtl->Stop();
         }));
         QCOMPARE(FSweepPoints, 2);
         QVERIFY(ReplyDraining());
-        QCOMPARE(draining.size(), 1);
+        QCOMPARE(notices, QList<TDrainNotice>{TDrainNotice::Stopped});
         FSweepPoints = 0;
-        QCOMPARE(FCtl->Single(TSingleSweep::Run, Sweep([](int) {})), TCommandOutcome::Done);
+        QList<TDrainNotice> atFirstPoint;
+        QCOMPARE(FCtl->Single(TSingleSweep::Run, Sweep([&](int point) {
+                     if (point == 1)
+                         atFirstPoint = notices;
+                 })),
+                 TCommandOutcome::Done);
         QCOMPARE(FSweepPoints, kSinglePoints);
         QCOMPARE(WireText(FRig->Sim.ReceivedCommands()), QStringLiteral("S S"));
-        QCOMPARE(draining.size(), 2);
+        const QList<TDrainNotice> all{TDrainNotice::Stopped, TDrainNotice::NextWaits, TDrainNotice::None};
+        QCOMPARE(atFirstPoint, all);
+        QCOMPARE(notices, all);
     }
 
     // A change of the tracks: refused during a single sweep; during the

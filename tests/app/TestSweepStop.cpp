@@ -91,11 +91,32 @@ private slots:
         QVERIFY(Vantrel::ReplyDraining());
         QVERIFY(f.drainLabel->isVisible());
 
-        // The next sweep starts once the analyzer is quiet: its readings are
-        // its own (the 100 ohm load's), and "z0" came before it.
+        QCOMPARE(f.drainLabel->text(), TMainForm::kStoppedNotice);
+
+        // The next sweep waits, and the notice says so, until the analyzer is
+        // quiet; it is gone before the sweep's first reading.
+        const qsizetype sent = sim.ReceivedCommands().size();
+        QString whileWaiting;
+        QTimer::singleShot(50, this, [&] {
+            if (f.drainLabel->isVisible() && sim.ReceivedCommands().size() == sent)
+                whileWaiting = f.drainLabel->text();
+        });
+        const int oldCurves = f.GraphM->Curves()->Count();
+        int readingsUnderNotice = 0;
+        QTimer watch;
+        watch.setInterval(1);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            const TCurves &c = *f.GraphM->Curves();
+            if (f.drainLabel->isVisible() && c.Count() > oldCurves && c.Items(c.Count() - 1)->Count() > 0)
+                ++readingsUnderNotice;
+        });
+        watch.start();
         f.Settings.range_points = 20;
         f.Settings.R_vis = f.Settings.X_vis = false;
         f.NewClick();
+        watch.stop();
+        QCOMPARE(whileWaiting, TMainForm::kNextWaitsNotice);
+        QCOMPARE(readingsUnderNotice, 0);
         QVERIFY(!f.drainLabel->isVisible());
         const QList<QByteArray> wire = sim.ReceivedCommands();
         QList<QByteArray> first{"f 1000000", "r 145000 201"};

@@ -25,9 +25,9 @@ private slots:
     void initTestCase() { SetPort(&FPort); }
     void cleanup() { ClosePort(); }
 
-    // The analyzer's pseudo-terminal hangs up, and a moment later its link
-    // names a new one: gone, then back within 2 s; a device appearing under
-    // another name is not it.
+    // The analyzer's pseudo-terminal hangs up and its link goes, as udev
+    // removes it; a moment later the link names a new one: gone, then back
+    // within 2 s; a device appearing under another name is not it.
     void linkRepointedToANewDeviceAppears()
     {
         QTemporaryDir dir;
@@ -41,14 +41,15 @@ private slots:
         QSignalSpy appeared(&watch, &TDeviceWatch::Appeared);
         QSignalSpy vanished(&watch, &TDeviceWatch::Vanished);
 
-        // Another device, under its own name only. Made before the hang-up:
-        // the system hands a freed pseudo-terminal number out again, and the
-        // dangling link would then rightly name the newcomer.
-        TPtyPort other;
-        other.Open();
+        // A link left dangling would rightly name whatever pseudo-terminal,
+        // of any process, gets the freed number next.
         old->Close();
+        QVERIFY(QFile::remove(link));
         QTRY_COMPARE_WITH_TIMEOUT(vanished.count(), 1, 2000);
         QVERIFY(watch.Target().isEmpty());
+        // Another device, under its own name only.
+        TPtyPort other;
+        other.Open();
         QTest::qWait(300);
         QCOMPARE(appeared.count(), 0);
 

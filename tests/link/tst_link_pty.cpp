@@ -80,6 +80,7 @@ private slots:
     void portLostBetweenTwoReadingsEndsTheSweepAtOnce();
     void secondExchangeDuringAUiThreadSweepFailsAtOnce();
     void uiThreadExchangeDuringAWorkerSweepFailsAtOnce();
+    void commandsLeftForTheQuietLineGoBeforeAWaitingWorker();
     void readingsStillOnTheWireAfterReopenAreNotTheFirmware_data();
     void readingsStillOnTheWireAfterReopenAreNotTheFirmware();
 
@@ -462,6 +463,41 @@ void TestLinkPty::uiThreadExchangeDuringAWorkerSweepFailsAtOnce()
     QCOMPARE(sim->ReceivedCommands(), Commands({"f 3000000", "r 100000 60"}));
 }
 
+// A sweep given up leaves "z0" for when the analyzer is quiet; a worker
+// waiting for the quiet line meanwhile comes after it, never in between.
+void TestLinkPty::commandsLeftForTheQuietLineGoBeforeAWaitingWorker()
+{
+    auto sim = Connect();
+    int readings = 0;
+    QCOMPARE(ErrorOf([&] {
+                 TExchange exchange;
+                 CmdSetFreq(1000000);
+                 CmdSweep(1000, 200, [&](qint32, qint32) {
+                     if (++readings == 3)
+                         AbandonReply();
+                 });
+             }),
+             QString::fromLatin1(kSweepStopped));
+    QVERIFY(ReplyDraining());
+    // Holds the line a while, as a command with a reply would.
+    RunWhenQuiet([] {
+        TExchange exchange;
+        CmdSeriesR(false);
+        QThread::msleep(100);
+    });
+    std::atomic<bool> done = false;
+    QString workerError = QStringLiteral("not run");
+    std::thread worker([&] {
+        workerError = ErrorOf([] { CmdSetFreq(2000000); });
+        done = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
+    worker.join();
+    QCOMPARE(workerError, QString());
+    QVERIFY(!ReplyDraining());
+    QVERIFY(sim->WaitForCommands(4, 1000));
+    QCOMPARE(sim->ReceivedCommands(), Commands({"f 1000000", "r 1000 200", "z0", "f 2000000"}));
+}
 
 namespace {
 

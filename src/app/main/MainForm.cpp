@@ -190,7 +190,7 @@ void TMainForm::ConnectSweeps()
         UpdateCommandStates();
     });
     connect(FSweeps.get(), &TSweepController::RepeatEnded, this, &TMainForm::RepeatEnded);
-    connect(FSweeps.get(), &TSweepController::DrainingChanged, this, &TMainForm::ShowDraining);
+    connect(FSweeps.get(), &TSweepController::DrainNoticeChanged, this, &TMainForm::ShowDraining);
     connect(FSweeps.get(), &TSweepController::CloseDue, this, &QWidget::close);
 }
 

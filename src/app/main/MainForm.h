@@ -56,6 +56,11 @@ class TMainForm : public QWidget
     Q_OBJECT
 public:
     static inline const QString kSimulatorEntry = Vantrel::TAnalyzerConnection::kSimulatorEntry;
+    // The notice over the graph while a stopped sweep's reply still comes.
+    static inline const QString kStoppedNotice = QStringLiteral(
+        "Sweep stopped: waiting for the analyzer to finish sending its readings (Close the port to stop waiting)");
+    static inline const QString kNextWaitsNotice =
+        QStringLiteral("Sweep stopped: the next measurement starts when the analyzer has finished sending");
 
     explicit TMainForm(const Vantrel::TAppFiles &files = Vantrel::TAppFiles::BesideExecutable(),
                        QWidget *parent = nullptr);
@@ -193,7 +198,7 @@ private:
     QPushButton *SweepButton(Vantrel::TSingleSweep command) const;
     Vantrel::TRepeatStart PrepareRepeat();
     void RepeatEnded(const QString &error);
-    void ShowDraining(bool draining);
+    void ShowDraining(Vantrel::TDrainNotice notice);
     void ShowBesideGraph(QWidget *tool, int leftOf);
     void TakeCalibration(const Vantrel::TCalibrationData &cb);
     void SetCurveShown(bool &field, bool shown); // the R and X menu entries

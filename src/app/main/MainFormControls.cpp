@@ -200,9 +200,7 @@ void TMainForm::CreateControls()
 
     FReconnect = new TReconnect(Analyzer, *FSweeps, [this](const QString &name) { OpenAnalyzer(name); }, this);
     reconnectNotice = new TReconnectNotice(*FReconnect, GraphM);
-    drainLabel = new QLabel(QStringLiteral("Sweep stopped: waiting for the analyzer to finish sending its readings"
-                                           " (Close the port to stop waiting)"),
-                            this);
+    drainLabel = new QLabel(kStoppedNotice, this);
     drainLabel->setStyleSheet(QStringLiteral("QLabel { background: #FFF3B0; border: 1px solid #C8A800; padding: 3px; }"));
     drainLabel->adjustSize();
     drainLabel->hide();
@@ -446,9 +444,13 @@ QPushButton *TMainForm::SweepButton(TSingleSweep command) const
     return command == TSingleSweep::Run ? runButton : newButton;
 }
 
-void TMainForm::ShowDraining(bool draining)
+void TMainForm::ShowDraining(TDrainNotice notice)
 {
-    drainLabel->setVisible(draining);
+    // The waiting text is the shorter one: the window's smallest size,
+    // taken with the other, still fits it.
+    drainLabel->setText(notice == TDrainNotice::NextWaits ? kNextWaitsNotice : kStoppedNotice);
+    drainLabel->adjustSize();
+    drainLabel->setVisible(notice != TDrainNotice::None);
     drainLabel->raise();
 }
 

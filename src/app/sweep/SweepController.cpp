@@ -11,7 +11,20 @@ namespace Vantrel {
 
 TSweepController::TSweepController(QObject *parent) : QObject(parent)
 {
-    connect(&DrainMonitor(), &TDrainMonitor::DrainingChanged, this, &TSweepController::DrainingChanged);
+    // WaitingChanged comes from the waiting thread: queued from a worker's.
+    connect(&DrainMonitor(), &TDrainMonitor::DrainingChanged, this, &TSweepController::UpdateDrainNotice);
+    connect(&DrainMonitor(), &TDrainMonitor::WaitingChanged, this, &TSweepController::UpdateDrainNotice);
+}
+
+void TSweepController::UpdateDrainNotice()
+{
+    const TDrainNotice notice = !ReplyDraining()          ? TDrainNotice::None
+                                : CommandWaitingForQuiet() ? TDrainNotice::NextWaits
+                                                           : TDrainNotice::Stopped;
+    if (notice == FDrainNotice)
+        return;
+    FDrainNotice = notice;
+    emit DrainNoticeChanged(notice);
 }
 
 TSweepController::~TSweepController()

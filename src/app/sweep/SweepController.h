@@ -25,6 +25,14 @@ enum class TCommandOutcome {
     Refused,  // not now: another exchange or the repeat mode runs, or nothing to stop
 };
 
+// What the notice over the graph says about a stopped sweep's reply, which
+// the analyzer goes on sending.
+enum class TDrainNotice {
+    None,      // the analyzer is quiet
+    Stopped,   // the rest of the reply is coming and is dropped
+    NextWaits, // and a command started meanwhile waits for its end
+};
+
 // What the repeat mode sweeps, read when it starts.
 struct TRepeatStart
 {
@@ -121,8 +129,9 @@ signals:
     void RepeatStarted();
     // error: what ended the worker, empty after a stop.
     void RepeatEnded(const QString &error);
-    // The analyzer finishes a reply given up by a stop (see AbandonReply).
-    void DrainingChanged(bool draining);
+    // The analyzer finishes a reply given up by a stop (see AbandonReply),
+    // and whether a command waits for it.
+    void DrainNoticeChanged(Vantrel::TDrainNotice notice);
     void TuneStarted();
     // error: what ended the tune worker, empty after a stop.
     void TuneEnded(const QString &error);
@@ -133,7 +142,9 @@ private:
     void StopRepeat();
     void FinishRepeat(int run, const QString &error);
     void DropTune();
+    void UpdateDrainNotice();
 
+    TDrainNotice FDrainNotice = TDrainNotice::None;
     int FBusyDepth = 0;
     std::optional<TSingleSweep> FSweeping;
     bool FStopRequested = false;
