@@ -44,10 +44,7 @@ class TestMainForm : public QObject
 
     TMainForm &OpenSimulator(TMainForm &f)
     {
-        R->OpenSimulator();
-        if (!f.Analyzer.Simulator())
-            qFatal("simulator not opened: %s", qPrintable(R->Errors.join(u'|')));
-        f.CbData = CalibrationOf(*f.Analyzer.Simulator());
+        R->OpenCalibrated();
         return f;
     }
 

@@ -50,10 +50,7 @@ class TestRecordedCsv : public QObject
     TMainForm &OpenSimulator()
     {
         TMainForm &f = R->Create();
-        R->OpenSimulator();
-        if (!f.Analyzer.Simulator())
-            qFatal("simulator not opened: %s", qPrintable(R->Errors.join(u'|')));
-        f.CbData = CalibrationOf(*f.Analyzer.Simulator());
+        R->OpenCalibrated();
         f.Settings.range_start = 6000000;
         f.Settings.range_stop = 8000000;
         f.Settings.range_points = 40;

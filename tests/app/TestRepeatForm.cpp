@@ -4,6 +4,7 @@
 // the window mid-run.
 #include "FormRig.h"
 #include "SimRig.h"
+#include "WaitFor.h"
 
 #include "ExchangeGuard.h"
 #include "GraphM.h"
@@ -29,25 +30,10 @@ class TestRepeatForm : public QObject
     {
         TMainForm &f = R->Create();
         f.Analyzer.SimOptions.Paced = paced;
-        R->OpenSimulator();
-        if (!f.Analyzer.Simulator())
-            qFatal("simulator not opened: %s", qPrintable(R->Errors.join(u'|')));
-        f.CbData = CalibrationOf(*f.Analyzer.Simulator());
+        R->OpenCalibrated();
         f.Settings.range_points = 20;
         f.Settings.R_vis = f.Settings.X_vis = true;
         return f;
-    }
-
-    static bool WaitFor(const std::function<bool()> &done, int ms = 10000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!done()) {
-            if (t.elapsed() > ms)
-                return false;
-            QTest::qWait(5);
-        }
-        return true;
     }
 
 private slots:

@@ -26,10 +26,7 @@ class TestSweepRecorder : public QObject
     {
         R->Files.Journal = R->Dir.path();
         TMainForm &f = R->Create();
-        R->OpenSimulator();
-        if (!f.Analyzer.Simulator())
-            qFatal("simulator not opened: %s", qPrintable(R->Errors.join(u'|')));
-        f.CbData = CalibrationOf(*f.Analyzer.Simulator());
+        R->OpenCalibrated();
         f.Settings.range_start = 6000000;
         f.Settings.range_stop = 8000000;
         f.Settings.range_points = 20;

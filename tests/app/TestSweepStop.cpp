@@ -24,8 +24,7 @@ class TestSweepStop : public QObject
     {
         TMainForm &f = R->Create();
         f.Analyzer.SimOptions.Paced = true;
-        R->OpenSimulator();
-        f.CbData = CalibrationOf(*f.Analyzer.Simulator());
+        R->OpenCalibrated();
         f.Settings.range_points = points;
         f.Settings.R_vis = f.Settings.X_vis = rx;
         f.show();

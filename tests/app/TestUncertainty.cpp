@@ -34,10 +34,7 @@ class TestUncertainty : public QObject
     TMainForm &SweptDipole(int start, int stop, int points)
     {
         TMainForm &f = R->Create();
-        R->OpenSimulator();
-        if (!f.Analyzer.Simulator())
-            qFatal("simulator not opened: %s", qPrintable(R->Errors.join(u'|')));
-        f.CbData = CalibrationOf(*f.Analyzer.Simulator());
+        R->OpenCalibrated();
         f.Analyzer.Simulator()->SetLoad(TSimLoad{TSimLoadKind::Dipole, 0, 0});
         if (!f.Settings.R_vis)
             f.rCurveAction->trigger();

@@ -5,6 +5,7 @@
 // collected instead of shown in a box.
 
 #include "MainForm.h"
+#include "SimCalibration.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -47,5 +48,17 @@ struct TFormRig
     {
         Form->portComboBox->setCurrentIndex(Form->portComboBox->findText(TMainForm::kSimulatorEntry));
         Form->OpenClick();
+    }
+
+    // Opens it and gives the window the simulator's own calibration; a
+    // simulator that did not open ends the test program, naming why.
+    TAnalyzerSim &OpenCalibrated()
+    {
+        OpenSimulator();
+        TAnalyzerSim *sim = Form->Analyzer.Simulator();
+        if (!sim)
+            qFatal("simulator not opened: %s", qPrintable(Errors.join(u'|')));
+        Form->CbData = CalibrationOf(*sim);
+        return *sim;
     }
 };

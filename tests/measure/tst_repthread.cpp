@@ -8,6 +8,7 @@
 #include "SimCalibration.h"
 #include "SimPort.h"
 #include "Sweep.h"
+#include "WaitFor.h"
 
 #include <QtTest>
 
@@ -124,18 +125,6 @@ private:
         return Curves[size_t(index)];
     }
 };
-
-bool WaitFor(const std::function<bool()> &done, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "SerialLink.h"
 #include "SimCalibration.h"
 #include "TuneThread.h"
+#include "WaitFor.h"
 
 #include <QSerialPort>
 #include <QtTest>
@@ -23,18 +24,6 @@ namespace {
 bool EndsWith(const QList<QByteArray> &list, const QList<QByteArray> &tail)
 {
     return list.size() >= tail.size() && list.mid(list.size() - tail.size()) == tail;
-}
-
-bool WaitFor(const std::function<bool()> &done, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
 }
 
 // SWR of an impedance in a 50 ohm system, straight from Gamma.

@@ -2,7 +2,7 @@
 // Reference tracks in the main window: files opened as references, the
 // history's sweeps shown as references, and what the track commands see.
 #include "FormRig.h"
-#include "SimCalibration.h"
+#include "WaitFor.h"
 
 #include "Conversions.h"
 #include "GraphM.h"
@@ -59,18 +59,6 @@ class TestReferences : public QObject
     {
         f.Journal()->WaitWritten();
         return TJournalReader(f.Journal()->Path(), false).Page({}, 0, 100);
-    }
-
-    static bool WaitFor(const std::function<bool()> &done, int ms = 20000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!done()) {
-            if (t.elapsed() > ms)
-                return false;
-            QTest::qWait(5);
-        }
-        return true;
     }
 
 private slots:
@@ -147,9 +135,7 @@ private slots:
     void invisibleToTheTrackCommands()
     {
         TMainForm &f = R->Create();
-        R->OpenSimulator();
-        QVERIFY(f.Analyzer.Simulator());
-        f.CbData = CalibrationOf(*f.Analyzer.Simulator());
+        R->OpenCalibrated();
         f.Settings.range_start = 6000000;
         f.Settings.range_stop = 8000000;
         f.Settings.range_points = 20;
@@ -184,9 +170,9 @@ private slots:
         f.TrackLimitClick(2);
         f.btnStartStopClick();
         QVERIFY(f.Sweeps().Repeating());
-        QVERIFY(WaitFor([&] { return f.GraphM->Curves()->Count() >= 9; }));
+        QVERIFY(WaitFor([&] { return f.GraphM->Curves()->Count() >= 9; }, 20000));
         f.btnStartStopClick();
-        QVERIFY(WaitFor([&] { return !f.Sweeps().Repeating(); }));
+        QVERIFY(WaitFor([&] { return !f.Sweeps().Repeating(); }, 20000));
         QVERIFY(f.GraphM->Curves()->Count() <= 9);
         QCOMPARE(f.GraphM->Curves()->Count() % 3, 0);
         QCOMPARE(f.GraphM->ExtraCurves()->Count(), 3);

@@ -6,6 +6,7 @@
 // SWR uncertainty of one detector count.
 #include "FormRig.h"
 #include "SimRig.h"
+#include "WaitFor.h"
 
 #include "ExchangeGuard.h"
 #include "GraphM.h"
@@ -29,18 +30,6 @@ QString Text(const QWidget &form, const char *name)
     return l ? l->text() : QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
 }
 
-bool WaitFor(const std::function<bool()> &done, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
-
 } // namespace
 
 class TestTuneLauncher : public QObject
@@ -52,11 +41,7 @@ class TestTuneLauncher : public QObject
     TMainForm &OpenSimulator(TSimLoadKind load, bool withRX = false)
     {
         TMainForm &f = R->Create();
-        R->OpenSimulator();
-        if (!f.Analyzer.Simulator())
-            qFatal("simulator not opened: %s", qPrintable(R->Errors.join(u'|')));
-        f.Analyzer.Simulator()->SetLoad({load});
-        f.CbData = CalibrationOf(*f.Analyzer.Simulator());
+        R->OpenCalibrated().SetLoad({load});
         f.Settings.range_points = 20;
         f.Settings.R_vis = f.Settings.X_vis = withRX;
         f.show();

@@ -7,9 +7,10 @@
 #include "SimCalibration.h"
 #include "SwrBar.h"
 #include "SwrHistory.h"
-#include "TuneForm.h"
 #include "TonePitch.h"
+#include "TuneForm.h"
 #include "TuneTexts.h"
+#include "WaitFor.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -38,18 +39,6 @@ TTuneReading Reading(qint32 freq, double swr, double rl)
     r.RL = rl;
     r.Count = 15;
     return r;
-}
-
-bool WaitFor(const std::function<bool()> &done, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
 }
 
 } // namespace
