@@ -19,19 +19,12 @@ class TestJournalRoundTrip : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TSimPort> FSim;
+    TSimPort FSim;
+
+public:
+    TestJournalRoundTrip() { FSim.Sim.SetLoad(TSimLoad{TSimLoadKind::Dipole, 0, 0}); }
 
 private slots:
-    void initTestCase()
-    {
-        FSim = std::make_unique<TSimPort>();
-        FSim->Sim.SetLoad(TSimLoad{TSimLoadKind::Dipole, 0, 0});
-    }
-
-    void cleanupTestCase()
-    {
-        FSim.reset();
-    }
 
     void sweepComesBackInEveryMode_data()
     {
@@ -44,7 +37,7 @@ private slots:
     void sweepComesBackInEveryMode()
     {
         QFETCH(TDispMode, mode);
-        const TCalibrationData cb = CalibrationOf(FSim->Sim);
+        const TCalibrationData cb = CalibrationOf(FSim.Sim);
         const TSweepSettings settings{6000000, 8000000, 100, mode, true, true};
         std::vector<double> shown;
         std::vector<TRX> rx;

@@ -19,19 +19,12 @@ class TestRecompute : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TSimPort> FSim;
+    TSimPort FSim;
+
+public:
+    TestRecompute() { FSim.Sim.SetLoad(TSimLoad{TSimLoadKind::Dipole, 0, 0}); }
 
 private slots:
-    void initTestCase()
-    {
-        FSim = std::make_unique<TSimPort>();
-        FSim->Sim.SetLoad(TSimLoad{TSimLoadKind::Dipole, 0, 0});
-    }
-
-    void cleanupTestCase()
-    {
-        FSim.reset();
-    }
 
     void liveSweepComesBack_data()
     {
@@ -47,7 +40,7 @@ private slots:
     {
         QFETCH(TDispMode, mode);
         QFETCH(bool, rx);
-        const TCalibrationData cb = CalibrationOf(FSim->Sim);
+        const TCalibrationData cb = CalibrationOf(FSim.Sim);
         std::vector<std::pair<qint32, double>> main;
         std::vector<std::pair<qint32, TRX>> rxs;
         std::map<qint32, TRawPoint> raw; // by index

@@ -3,8 +3,8 @@
 // tone keys, and a run on the simulated analyzer.
 #include "AnalyzerSim.h"
 #include "ExchangeGuard.h"
-#include "SerialLink.h"
 #include "SimCalibration.h"
+#include "SimPort.h"
 #include "SwrBar.h"
 #include "SwrHistory.h"
 #include "TonePitch.h"
@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSerialPort>
 #include <QtTest>
 
 #include <stdexcept>
@@ -282,12 +281,9 @@ private slots:
     {
         // The dipole at its dip, stepped up and back, then 100 ohm on the jack
         // while it runs; Escape stops the worker.
-        TAnalyzerSim sim;
+        TSimPort rig{TSimOptions{}};
+        TAnalyzerSim &sim = rig.Sim;
         sim.SetLoad({TSimLoadKind::Dipole});
-        sim.Start();
-        QSerialPort port;
-        SetPort(&port);
-        OpenPort(sim.PortName());
         {
             TTuneThread worker(CalibrationOf(sim), 7100000, false);
             TTuneForm form{QAudioDevice()};
@@ -315,8 +311,6 @@ private slots:
             QVERIFY(!form.isVisible());
             QVERIFY(!ExchangeBusy());
         }
-        ClosePort();
-        SetPort(nullptr);
     }
 };
 

@@ -4,14 +4,13 @@
 // seconds (stepping up and back, then 100 ohm on the jack), writes the window
 // as a picture at 1366 x 768 and quits. --rx shows (and measures) R and |X|.
 #include "AnalyzerSim.h"
-#include "SerialLink.h"
 #include "SimCalibration.h"
+#include "SimPort.h"
 #include "TuneForm.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMediaDevices>
-#include <QSerialPort>
 
 #include <cstdio>
 
@@ -34,12 +33,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const qsizetype save = args.indexOf(QStringLiteral("--save"));
-    TAnalyzerSim sim;
+    TSimPort rig{TSimOptions{}};
+    TAnalyzerSim &sim = rig.Sim;
     sim.SetLoad({TSimLoadKind::Dipole});
-    sim.Start();
-    QSerialPort port;
-    SetPort(&port);
-    OpenPort(sim.PortName());
 
     TTuneThread worker(CalibrationOf(sim), 7100000, false);
     TTuneForm form(QMediaDevices::defaultAudioOutput());
@@ -67,7 +63,5 @@ int main(int argc, char *argv[])
         rc = app.exec();
     }
     worker.Stop();
-    ClosePort();
-    SetPort(nullptr);
     return rc;
 }
