@@ -149,8 +149,7 @@ private slots:
     void init() { R = std::make_unique<TFormRig>(); }
     void cleanup()
     {
-        QVERIFY2(R->Errors.isEmpty() || QTest::currentTestFailed(), qPrintable(R->Errors.join(u'|')));
-        R.reset();
+        EndFormRig(R);
         QVERIFY(!ProgressDlg());
     }
 

@@ -50,11 +50,7 @@ class TestRecordedCsv : public QObject
     TMainForm &OpenSimulator()
     {
         TMainForm &f = R->Create();
-        R->OpenCalibrated();
-        f.Settings.range_start = 6000000;
-        f.Settings.range_stop = 8000000;
-        f.Settings.range_points = 40;
-        f.Settings.R_vis = f.Settings.X_vis = true;
+        R->OpenAroundTheDip(40);
         f.SimLoadForm()->Choose(TSimLoadKind::Dipole);
         return f;
     }

@@ -50,6 +50,19 @@ struct TFormRig
         Form->OpenClick();
     }
 
+    // Opens it calibrated (see below) and sets a sweep of the given points
+    // over 6 to 8 MHz, around the simulated dipole's dip, with R and X.
+    TAnalyzerSim &OpenAroundTheDip(int points)
+    {
+        TAnalyzerSim &sim = OpenCalibrated();
+        Vantrel::TAppSettings &s = Form->Settings;
+        s.range_start = 6000000;
+        s.range_stop = 8000000;
+        s.range_points = points;
+        s.R_vis = s.X_vis = true;
+        return sim;
+    }
+
     // Opens it and gives the window the simulator's own calibration; a
     // simulator that did not open ends the test program, naming why.
     TAnalyzerSim &OpenCalibrated()
@@ -62,3 +75,12 @@ struct TFormRig
         return *sim;
     }
 };
+
+// Ends a test's window; errors it collected fail a test that had not failed
+// already.
+inline void EndFormRig(std::unique_ptr<TFormRig> &rig)
+{
+    const QStringList errors = rig->Errors;
+    rig.reset();
+    QVERIFY2(errors.isEmpty() || QTest::currentTestFailed(), qPrintable(errors.join(u'|')));
+}

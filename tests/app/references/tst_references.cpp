@@ -135,11 +135,7 @@ private slots:
     void invisibleToTheTrackCommands()
     {
         TMainForm &f = R->Create();
-        R->OpenCalibrated();
-        f.Settings.range_start = 6000000;
-        f.Settings.range_stop = 8000000;
-        f.Settings.range_points = 20;
-        f.Settings.R_vis = f.Settings.X_vis = true;
+        R->OpenAroundTheDip(20);
         f.DispModeClick(TDispMode::SWR);
         f.NewClick();
         f.NewClick();
